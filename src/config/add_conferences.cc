@@ -1,0 +1,59 @@
+#include "config/add_conferences.h"
+
+#include "config/config_file.h"
+#include "console/pause.h"
+#include "console/prompt.h"
+
+namespace {
+
+// Closes config_file. Returns 0, or -1 after telling the operator that its
+// lines could not all be written, which would otherwise go unnoticed.
+int finish_config_file() {
+  if (close_config_file()) return 0;
+  write_text("\n\t\aError: Can't write file!\n");
+  pause_one_second();
+  return -1;
+}
+
+// Asks one question whose number is of no interest; the answer is the text.
+void ask(const char* prompt) {
+  prompt_input(prompt, input_line, prompt_mode::number);
+}
+
+}  // namespace
+
+int add_conferences(confirm mode) {
+  if (mode == confirm::yes) {
+    if (open_config_file(open_mode::append) != 0) return -1;
+    // The file is already open, so a new one stays behind, empty, on a no.
+    if (ask_yes_no("Are you sure you want to add to this file? {Y/N} ",
+                   input_line) == 'N') {
+      return finish_config_file() == 0 ? -2 : -1;
+    }
+  }
+  for (;;) {
+    ask("\nLocal Conference Number (Enter exits): ");
+    if (input_line[0] == '\0') break;
+    // The empty line before CONF also completes a last line that an existing
+    // file left without its line end.
+    write_config_line("");
+    write_config_setting(key_conf, input_line);
+
+    ask("\nHub Conference Number: ");
+    write_config_setting(key_hubnum, input_line);
+
+    ask_yes_no("\nAllow private messages? {Y/N}: ", input_line);
+    write_config_setting(key_private, input_line);
+
+    ask("\nConference TAG Letter: ");
+    if (input_line[0] != '\0') {
+      upper_case_letters(input_line);
+      write_config_setting(key_tag, input_line);
+    }
+
+    ask("\nNextMsg Number (Default 1): ");
+    write_config_setting(key_nextmsg,
+                         input_line[0] == '\0' ? "1" : input_line);
+  }
+  return finish_config_file();
+}

@@ -1,0 +1,16 @@
+// The conference dialog, which ends every configuration file, and menu
+// command 2, which appends conference blocks to a named file.
+#ifndef ZEPH_CONFIG_ADD_CONFERENCES_H_
+#define ZEPH_CONFIG_ADD_CONFERENCES_H_
+
+// Whether add_conferences opens a file and asks before adding to it.
+enum class confirm { yes, no };
+
+// With confirm::yes, asks for a file, opens it for appending and asks whether
+// to add to it; with confirm::no, writes to the config_file already open.
+// Then asks conference blocks until an empty conference number and closes
+// config_file. Returns 0 when the blocks were written, -1 when the file could
+// not be opened or written, -2 when the operator declined.
+int add_conferences(confirm mode);
+
+#endif  // ZEPH_CONFIG_ADD_CONFERENCES_H_

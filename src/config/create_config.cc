@@ -1,0 +1,151 @@
+#include "config/create_config.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "config/add_conferences.h"
+#include "config/config_file.h"
+#include "console/pause.h"
+#include "console/prompt.h"
+
+namespace {
+
+std::int32_t ask(const char* prompt) {
+  return prompt_input(prompt, input_line, prompt_mode::number);
+}
+
+// Asks prompt until the answer is not empty; the answer is in input_line.
+void ask_until_answered(const char* prompt) {
+  do {
+    ask(prompt);
+  } while (input_line[0] == '\0');
+}
+
+void ask_setting(const char* prompt, const char* key) {
+  ask_until_answered(prompt);
+  write_config_setting(key, input_line);
+}
+
+void ask_yes_no_setting(const char* prompt, const char* key) {
+  write_config_setting(key, ask_yes_no(prompt, input_line) == 'Y' ? "Y" : "N");
+}
+
+// Asks prompt again and again, writing a line for each answer, until the
+// answer is empty.
+void ask_entries(const char* prompt, const char* key) {
+  for (;;) {
+    ask(prompt);
+    if (input_line[0] == '\0') return;
+    write_config_setting(key, input_line);
+  }
+}
+
+// Appends text to area as far as it fits with its terminating NUL.
+template <std::size_t size>
+void append_text(char (&area)[size], const char* text) {
+  std::size_t used = std::strlen(area);
+  std::size_t room = size - 1 - used;
+  const void* end = std::memchr(text, '\0', room);
+  std::size_t count =
+      end ? static_cast<std::size_t>(static_cast<const char*>(end) - text)
+          : room;
+  std::memcpy(area + used, text, count);
+  area[used + count] = '\0';
+}
+
+// One tag exchange; word is "Import " or "Export ", with its space.
+void ask_tag_line(const char* word) {
+  // The text area of the exchange: the prompt being built, and the output
+  // line, which holds at most 79 characters; what does not fit is cut.
+  char prompt[30] = "";
+  char line[80] = "";
+  std::size_t word_length = std::strlen(word) - 1;
+
+  write_text("\n");
+  append_text(prompt, word);
+  append_text(prompt, "TAG Letter: ");
+  ask(prompt);
+
+  std::memcpy(line, word, word_length);
+  line[word_length] = '\0';
+  append_text(line, "TAG   = ");
+  if (input_line[0] != '\0') {
+    append_text(line, input_line);
+    append_text(line, ", ");
+  }
+
+  write_text("\n");
+  std::memcpy(prompt, word, word_length);
+  prompt[word_length] = '\0';
+  append_text(prompt, " Tagline: \n");
+  ask(prompt);
+  if (input_line[0] == '\0') return;
+  upper_case_letters(line);
+  append_text(line, input_line);
+  write_config_line(line);
+}
+
+}  // namespace
+
+void choose_packer() {
+  for (;;) {
+    std::int16_t choice = low_16_bits(ask(
+        "\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: "));
+    if (choice >= 1 && choice <= 5) {
+      write_config_setting(key_packer, packer_values[choice - 1]);
+      return;
+    }
+    write_text("\n\t\aInvalid Choice!\n");
+    pause_one_second();
+  }
+}
+
+void ask_repeated_entries() {
+  ask_entries("\nTCAN: ", key_tcan);
+  ask_entries("\nPrivate Name: ", key_privname);
+  ask_entries("\nTranslate: ", key_translate);
+}
+
+void ask_tag_lines() {
+  ask_tag_line("Import ");
+  ask_tag_line("Export ");
+}
+
+int create_config() {
+  if (open_config_file(open_mode::write) != 0) return -1;
+
+  std::int16_t version = 0;
+  do {
+    version = low_16_bits(ask("\nWildcat! Version # {2 or 3}: "));
+  } while (version != 2 && version != 3);
+  write_config_setting(key_system, version == 2 ? "WILDCAT2" : "WILDCAT3");
+
+  ask_setting("\nWork Directory: ", key_work);
+  ask_setting("\nQWK Directory: ", key_qwkdir);
+  ask_setting("\nREP Directory: ", key_repdir);
+  choose_packer();
+  ask_yes_no_setting("\nAppend replies to REP file if file exists? {Y/N}: ",
+                     key_append);
+  ask_yes_no_setting("\nATFilter? {Y/N}: ", key_atfilter);
+  ask_yes_no_setting("\nVerbose? {Y/N}: ", key_verbose);
+  ask_repeated_entries();
+  ask_setting("\nLocal SysOp: ", key_locsysop);
+  ask_setting("\nHub SysOp: ", key_hubsysop);
+  ask_tag_lines();
+  ask_setting("\nLog File: ", key_logfile);
+
+  // The limit keeps all 32 bits, a negative number included.
+  char limit[16] = "";
+  std::int32_t bytes = ask("\nFile Attachment Size Limit in Bytes: ");
+  *std::to_chars(limit, limit + sizeof limit - 1, bytes).ptr = '\0';
+  write_config_setting(key_attlimit, limit);
+
+  ask("\nTTAG {Y or N or Enter alone to skip}: ");
+  if (input_line[0] != '\0') {
+    upper_case_letters(input_line);
+    write_config_setting(key_ttag, input_line);
+  }
+
+  return add_conferences(confirm::no);
+}

@@ -1,0 +1,67 @@
+#include "console/menu.h"
+
+#include "config/add_conferences.h"
+#include "config/create_config.h"
+#include "console/pause.h"
+#include "console/prompt.h"
+#include "console/shutdown.h"
+#include "console/system.h"
+#include "console/terminal.h"
+#include "files/delete_config.h"
+
+namespace {
+
+// 0xAE and 0xAF are the code page 437 bytes of the « and » characters.
+constexpr char title[] =
+    "                    \xae\xae\xae VOXA Configuration Maker v1.80 "
+    "\xaf\xaf\xaf\r\n";
+
+constexpr std::int16_t exit_choice = 5;
+
+}  // namespace
+
+void show_banner() {
+  terminal_clear_screen();
+  write_text("\n\n\n");
+  terminal_set_colour(text_colour::light_cyan);
+  terminal_write(title);
+  terminal_set_colour(text_colour::light_grey);
+  terminal_write("\r\n");
+}
+
+std::int16_t read_menu_choice() {
+  write_text("\nAvailable Commands\n");
+  write_text("\n\t[1] Create a Configuration File\n");
+  write_text("\t[2] Add Conferences to Existing Configuration File\n");
+  write_text("\t[3] Delete a Configuration File\n");
+  write_text("\t[5] Exit ZEPH\n");
+  return low_16_bits(
+      prompt_input("\nEnter Choice: ", input_line, prompt_mode::number));
+}
+
+int run_command_loop() {
+  system_start();
+  start_input();
+  set_command_running(false);
+  show_banner();
+  for (;;) {
+    std::int16_t choice = read_menu_choice();
+    if (choice == exit_choice) break;
+    if (choice < 1 || choice > 3) {
+      write_text("\n\t\aInvalid Choice!\n");
+      pause_one_second();
+      continue;
+    }
+    set_command_running(true);
+    if (choice == 1) {
+      create_config();
+    } else if (choice == 2) {
+      add_conferences(confirm::yes);
+    } else {
+      delete_config();
+    }
+    set_command_running(false);
+  }
+  system_flush_output();
+  return 0;
+}

@@ -1,0 +1,97 @@
+#include "console/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/system_fake.h"
+
+namespace {
+
+const std::string banner =
+    "{clear}\n\n\n{colour 11}"
+    "                    \xae\xae\xae VOXA Configuration Maker v1.80 "
+    "\xaf\xaf\xaf\r\n{colour 7}\r\n";
+
+const std::string menu =
+    "\nAvailable Commands\n"
+    "\n\t[1] Create a Configuration File\n"
+    "\t[2] Add Conferences to Existing Configuration File\n"
+    "\t[3] Delete a Configuration File\n"
+    "\t[5] Exit ZEPH\n"
+    "\nEnter Choice: ";
+
+const std::string invalid_choice = "\n\t\aInvalid Choice!\n{pause}";
+
+struct run {
+  int status = -1;
+  bool returned = false;
+  std::string output;
+};
+
+run run_loop(const std::string& typed) {
+  fake_system_reset(typed);
+  run outcome;
+  try {
+    outcome.status = run_command_loop();
+    outcome.returned = true;
+  } catch (const fake_exit& exit) {
+    outcome.status = exit.status;
+  }
+  outcome.output = fake_output();
+  return outcome;
+}
+
+TEST(CommandLoopTest, ExitChoicesEndWithStatusZero) {
+  for (const char* typed : {"5\n", " 5\n", "5abc\n", "65541\n", "5"}) {
+    run outcome = run_loop(typed);
+    EXPECT_TRUE(outcome.returned) << typed;
+    EXPECT_EQ(outcome.status, 0) << typed;
+    EXPECT_EQ(outcome.output, banner + menu) << typed;
+  }
+}
+
+TEST(CommandLoopTest, InvalidChoicesAreToldAndPausedThenTheMenuComesAgain) {
+  for (const char* choice : {"0", "4", "6", "-1", "abc", "", "65540", "-65532"}) {
+    run outcome = run_loop(std::string(choice) + "\n5\n");
+    EXPECT_EQ(outcome.status, 0) << choice;
+    EXPECT_EQ(outcome.output, banner + menu + invalid_choice + menu) << choice;
+  }
+}
+
+TEST(CommandLoopTest, TheTitleIsShownOnceOnly) {
+  run outcome = run_loop("4\n\n7\n5\n");
+  EXPECT_EQ(outcome.output, banner + menu + invalid_choice + menu +
+                                invalid_choice + menu + invalid_choice + menu);
+}
+
+TEST(CommandLoopTest, EndOfInputAtTheMenuEndsWithStatusZero) {
+  for (const char* typed : {"", "4\n", "\x1a", "4\n\x1a" "5\n"}) {
+    run outcome = run_loop(typed);
+    EXPECT_FALSE(outcome.returned) << typed;
+    EXPECT_EQ(outcome.status, 0) << typed;
+    EXPECT_EQ(fake_error_output(), "") << typed;
+  }
+}
+
+TEST(CommandLoopTest, EndOfInputInsideACommandEndsWithStatusOne) {
+  // The delete command opens no file, so this needs no file system.
+  run outcome = run_loop("3\n1.CFG\n");
+  EXPECT_FALSE(outcome.returned);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(fake_error_output(),
+            "zeph: input ended before the dialog was complete\n");
+  EXPECT_EQ(fake_reads_after_end(), 0);
+}
+
+TEST(CommandLoopTest, AnInterruptEndsTheProgramAsTheInterrupt) {
+  fake_system_reset("3\n", static_cast<std::size_t>(-1), 2);
+  try {
+    run_command_loop();
+    ADD_FAILURE() << "the loop returned";
+  } catch (const fake_exit& exit) {
+    EXPECT_TRUE(exit.by_interrupt);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#include "console/pause.h"
+
+#include "console/shutdown.h"
+#include "console/system.h"
+
+void pause_one_second() {
+  // The message before the pause has to be on the screen while it lasts.
+  system_flush_output();
+  if (!system_wait_one_second()) end_at_interrupt();
+}

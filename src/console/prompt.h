@@ -1,0 +1,52 @@
+// Every question the program asks goes through prompt_input: it writes the
+// prompt, reads one line of the operator's typing and reads it as a number or
+// as a yes/no answer.
+#ifndef ZEPH_CONSOLE_PROMPT_H_
+#define ZEPH_CONSOLE_PROMPT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+// Room for an answer: 79 characters and the terminating NUL.
+constexpr std::size_t answer_capacity = 80;
+using answer_buffer = char[answer_capacity];
+
+// The answer buffer that almost every question reads into; each question
+// overwrites the answer before it.
+extern answer_buffer input_line;
+
+// How prompt_input reads the answer.
+enum class prompt_mode { number, yes_no };
+
+// Zero-fills input_line and starts reading standard input afresh. Called once
+// when the program starts.
+void start_input();
+
+// Writes prompt unchanged, reads the next line into buffer and, in number
+// mode, returns the line read as a 32-bit decimal number (0 when it has no
+// digits); in yes_no mode, upper-cases its first character and returns 0 when
+// it is exactly "Y" or "N", otherwise tells the operator and returns -1.
+// A line longer than 79 characters is refused and the prompt written again.
+// Never returns once the input has ended: the program ends there.
+std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
+                          prompt_mode mode);
+
+// Asks prompt as a yes/no question until the answer is valid. Returns 'Y' or
+// 'N', which buffer then holds.
+char ask_yes_no(const char* prompt, answer_buffer& buffer);
+
+// Returns the decimal number at the start of text: after optional white space
+// and one optional sign, the digits up to the first non-digit, accumulated
+// modulo 2^32; 0 when there are none.
+std::int32_t parse_number(const char* text);
+
+// Returns the low 16 bits of value as a signed 16-bit number.
+std::int16_t low_16_bits(std::int32_t value);
+
+// Upper-cases the letters a to z of text in place; other bytes stay.
+void upper_case_letters(char* text);
+
+// Writes text to standard output.
+void write_text(const char* text);
+
+#endif  // ZEPH_CONSOLE_PROMPT_H_

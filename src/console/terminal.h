@@ -1,0 +1,20 @@
+// The colour text console on which the title is shown. terminal-posix.cc and
+// terminal-win32.cc implement it; system_fake.cc stands in for both in tests.
+// When standard output is not a console, the clearing and the colours are
+// left out and the text goes out plain, in order with the rest of it.
+#ifndef ZEPH_CONSOLE_TERMINAL_H_
+#define ZEPH_CONSOLE_TERMINAL_H_
+
+// Colours of the 16-colour text palette that the program uses.
+enum class text_colour { light_grey = 7, light_cyan = 11 };
+
+// Clears the screen and puts the cursor at its top-left corner.
+void terminal_clear_screen();
+
+// Sets the colour of the text written after it; the background stays.
+void terminal_set_colour(text_colour colour);
+
+// Writes code page 437 text at the cursor, in the current colour.
+void terminal_write(const char* text);
+
+#endif  // ZEPH_CONSOLE_TERMINAL_H_
