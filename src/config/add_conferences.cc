@@ -52,8 +52,7 @@ int add_conferences(confirm mode) {
     }
 
     ask("\nNextMsg Number (Default 1): ");
-    write_config_setting(key_nextmsg,
-                         input_line[0] == '\0' ? "1" : input_line);
+    write_config_setting(key_nextmsg, input_line[0] == '\0' ? "1" : input_line);
   }
   return finish_config_file();
 }

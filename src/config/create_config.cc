@@ -90,8 +90,8 @@ void ask_tag_line(const char* word) {
 
 void choose_packer() {
   for (;;) {
-    std::int16_t choice = low_16_bits(ask(
-        "\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: "));
+    std::int16_t choice = low_16_bits(
+        ask("\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: "));
     if (choice >= 1 && choice <= 5) {
       write_config_setting(key_packer, packer_values[choice - 1]);
       return;

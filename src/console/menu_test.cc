@@ -52,7 +52,8 @@ TEST(CommandLoopTest, ExitChoicesEndWithStatusZero) {
 }
 
 TEST(CommandLoopTest, InvalidChoicesAreToldAndPausedThenTheMenuComesAgain) {
-  for (const char* choice : {"0", "4", "6", "-1", "abc", "", "65540", "-65532"}) {
+  for (const char* choice :
+       {"0", "4", "6", "-1", "abc", "", "65540", "-65532"}) {
     run outcome = run_loop(std::string(choice) + "\n5\n");
     EXPECT_EQ(outcome.status, 0) << choice;
     EXPECT_EQ(outcome.output, banner + menu + invalid_choice + menu) << choice;
@@ -66,7 +67,9 @@ TEST(CommandLoopTest, TheTitleIsShownOnceOnly) {
 }
 
 TEST(CommandLoopTest, EndOfInputAtTheMenuEndsWithStatusZero) {
-  for (const char* typed : {"", "4\n", "\x1a", "4\n\x1a" "5\n"}) {
+  for (const char* typed : {"", "4\n", "\x1a",
+                            "4\n\x1a"
+                            "5\n"}) {
     run outcome = run_loop(typed);
     EXPECT_FALSE(outcome.returned) << typed;
     EXPECT_EQ(outcome.status, 0) << typed;

@@ -42,9 +42,7 @@ bool fill_pending() {
 }
 
 // Returns true when the input has ended and nothing of it is left to take.
-bool input_exhausted() {
-  return input_ended && pending_start == pending_end;
-}
+bool input_exhausted() { return input_ended && pending_start == pending_end; }
 
 // Reads one line into buffer without its carriage returns and line feed.
 // Returns none when the input ended before anything of a line, too_long when

@@ -74,10 +74,10 @@ TEST(PromptInputTest, YesNoModeAcceptsOneLetterYOrN) {
     std::int32_t expected;
     const char* answer;
   } cases[] = {
-      {"y\n", 0, "Y"},     {"n\n", 0, "N"},      {"Y\n", 0, "Y"},
-      {"N\n", 0, "N"},     {"yes\n", -1, "Yes"}, {"no\n", -1, "No"},
-      {" y\n", -1, " y"},  {"y \n", -1, "Y "},   {"x\n", -1, "X"},
-      {"\n", -1, ""},      {"\xe9\n", -1, "\xe9"},
+      {"y\n", 0, "Y"},    {"n\n", 0, "N"},        {"Y\n", 0, "Y"},
+      {"N\n", 0, "N"},    {"yes\n", -1, "Yes"},   {"no\n", -1, "No"},
+      {" y\n", -1, " y"}, {"y \n", -1, "Y "},     {"x\n", -1, "X"},
+      {"\n", -1, ""},     {"\xe9\n", -1, "\xe9"},
   };
   for (const auto& c : cases) {
     asked outcome = ask_once(c.typed, prompt_mode::yes_no);
@@ -97,24 +97,30 @@ TEST(PromptInputTest, ReadsOneLineWithoutItsLineEnd) {
       {"abc\n", "abc"},
       {"abc\r\n", "abc"},
       {"a\rb\r\rc\n", "abc"},
-      {"abc", "abc"},                 // the last line needs no line feed
+      {"abc", "abc"},  // the last line needs no line feed
       {"abc\r", "abc"},
-      {"abc\x1a", "abc"},             // Ctrl-Z ends the line and the input
-      {"ab\x1a" "cd\n", "ab"},
+      {"abc\x1a", "abc"},  // Ctrl-Z ends the line and the input
+      {"ab\x1a"
+       "cd\n",
+       "ab"},
       {"\r\n", ""},
       {"one\ntwo\n", "one"},
   };
   for (const auto& c : cases) {
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{64}}) {
+    for (std::size_t chunk :
+         {std::size_t{1}, std::size_t{2}, std::size_t{64}}) {
       asked outcome = ask_once(c.typed, prompt_mode::number, chunk);
       EXPECT_FALSE(outcome.ended) << c.typed << " in reads of " << chunk;
-      EXPECT_EQ(outcome.answer, c.answer) << c.typed << " in reads of " << chunk;
+      EXPECT_EQ(outcome.answer, c.answer)
+          << c.typed << " in reads of " << chunk;
     }
   }
 }
 
 TEST(PromptInputTest, EndOfInputEndsTheProgramWithoutAnAnswer) {
-  for (const char* typed : {"", "\x1a", "\x1a" "abc\n"}) {
+  for (const char* typed : {"", "\x1a",
+                            "\x1a"
+                            "abc\n"}) {
     asked outcome = ask_once(typed, prompt_mode::number);
     EXPECT_TRUE(outcome.ended) << typed;
     EXPECT_EQ(outcome.status, 0) << typed;  // no command runs here
@@ -123,7 +129,9 @@ TEST(PromptInputTest, EndOfInputEndsTheProgramWithoutAnAnswer) {
 }
 
 TEST(PromptInputTest, NoQuestionIsAskedOnceTheInputIsKnownToBeOver) {
-  fake_system_reset("abc\x1a" "def\n");
+  fake_system_reset(
+      "abc\x1a"
+      "def\n");
   start_input();
   EXPECT_EQ(prompt_input("Q1: ", input_line, prompt_mode::number), 0);
   EXPECT_THROW(prompt_input("Q2: ", input_line, prompt_mode::number),
@@ -194,8 +202,8 @@ TEST(NumberTest, Low16BitsAreASigned16BitNumber) {
     std::int32_t value;
     std::int16_t expected;
   } cases[] = {
-      {5, 5},         {65541, 5},          {65535, -1},     {-1, -1},
-      {32768, -32768}, {-65531, 5},        {0x7fffffff, -1},
+      {5, 5},          {65541, 5},  {65535, -1},      {-1, -1},
+      {32768, -32768}, {-65531, 5}, {0x7fffffff, -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(low_16_bits(c.value), c.expected) << c.value;

@@ -51,9 +51,8 @@ wait_result wait_for_input(const timespec* timeout) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(STDIN_FILENO, &readable);
-    int result =
-        pselect(STDIN_FILENO + 1, &readable, nullptr, nullptr, timeout,
-                &waiting_mask);
+    int result = pselect(STDIN_FILENO + 1, &readable, nullptr, nullptr, timeout,
+                         &waiting_mask);
     if (received_signal != 0) return wait_result::interrupted;
     if (result > 0) return wait_result::ready;
     if (result == 0) return wait_result::not_yet;

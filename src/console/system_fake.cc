@@ -65,7 +65,7 @@ long system_read_input(char* buffer, std::size_t capacity) {
   std::size_t count =
       std::min({capacity, input_chunk, input.size() - input_read});
   if (count == 0) end_reported = true;
-  std::memcpy(buffer, input.data() + input_read, count);
+  input.copy(buffer, count, input_read);
   input_read += count;
   return static_cast<long>(count);
 }

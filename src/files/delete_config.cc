@@ -10,8 +10,8 @@ int delete_config() {
   while (prompt_input("\nName of Configuration file to DELETE: ", name,
                       prompt_mode::number) != 0) {
   }
-  if (ask_yes_no("\nAre you sure you want to DELETE this file? ",
-                 input_line) != 'Y') {
+  if (ask_yes_no("\nAre you sure you want to DELETE this file? ", input_line) !=
+      'Y') {
     return 0;
   }
   switch (delete_file(name)) {

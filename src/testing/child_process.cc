@@ -9,24 +9,28 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
+#include <iterator>
 
 double seconds_now() {
   timespec time{};
   clock_gettime(CLOCK_MONOTONIC, &time);
-  return static_cast<double>(time.tv_sec) + time.tv_nsec / 1e9;
+  return static_cast<double>(time.tv_sec) +
+         static_cast<double>(time.tv_nsec) / 1e9;
 }
+
+namespace {
 
 [[noreturn]] void exec_command(const std::vector<std::string>& command,
                                const std::string& directory) {
   if (chdir(directory.c_str()) != 0) _exit(126);
   std::vector<char*> arguments;
-  for (const std::string& word : command) {
-    arguments.push_back(const_cast<char*>(word.c_str()));
-  }
+  arguments.reserve(command.size() + 1);
+  std::transform(
+      command.begin(), command.end(), std::back_inserter(arguments),
+      [](const std::string& word) { return const_cast<char*>(word.c_str()); });
   arguments.push_back(nullptr);
   execvp(arguments[0], arguments.data());
   _exit(127);

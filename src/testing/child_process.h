@@ -10,9 +10,10 @@
 
 struct child_process {
   pid_t pid = -1;
-  int input = -1;   // write end of the child's standard input
-  int output = -1;  // read end of its standard output (the terminal's, on a pty)
-  int error = -1;   // read end of its standard error (-1 on a pty)
+  int input = -1;  // write end of the child's standard input
+  int output =
+      -1;          // read end of its standard output (the terminal's, on a pty)
+  int error = -1;  // read end of its standard error (-1 on a pty)
   std::string output_text;
   std::string error_text;
 };
@@ -25,6 +26,9 @@ struct child_result {
   int signal = 0;   // the signal that ended it, or 0
   bool timed_out = false;
 };
+
+// Returns the time on a clock that only moves forward, in seconds.
+double seconds_now();
 
 // Starts command with directory as its working directory. With terminal set,
 // the child's standard input and output are a raw pseudo-terminal.
