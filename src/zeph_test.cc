@@ -4,13 +4,13 @@
 //
 // They run the program that the build made and its test build, which marks
 // each pause with "{pause}" in its output instead of waiting; ZEPH_BINARY and
-// ZEPH_NOPAUSE_BINARY name other builds of the two. ZEPH_RUNNER, when set, is put before them (for instance "wine"); the tests
-// that need a POSIX program are skipped then.
+// ZEPH_NOPAUSE_BINARY name other builds of the two. ZEPH_RUNNER, when set, is
+// put before them (for instance "wine"); the tests that need a POSIX program
+// are skipped then.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <time.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -123,12 +123,6 @@ std::vector<std::string> zeph_nopause() {
   return command_for("ZEPH_NOPAUSE_BINARY", ZEPH_BUILT_NOPAUSE_BINARY);
 }
 
-double seconds_now() {
-  timespec time{};
-  clock_gettime(CLOCK_MONOTONIC, &time);
-  return static_cast<double>(time.tv_sec) + time.tv_nsec / 1e9;
-}
-
 class ZephTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -196,19 +190,16 @@ TEST_F(ZephTest, EndOfInputAtTheMenuEndsWithStatusZero) {
 
 TEST_F(ZephTest, ThePauseLastsOneSecond) {
   double start = seconds_now();
-  child_result result =
-      run_child(zeph(), "4\n5\n", directory_);
+  child_result result = run_child(zeph(), "4\n5\n", directory_);
   double elapsed = seconds_now() - start;
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output,
-            banner + menu + "\n\t\aInvalid Choice!\n" + menu);
+  EXPECT_EQ(result.output, banner + menu + "\n\t\aInvalid Choice!\n" + menu);
   EXPECT_GE(elapsed, 0.99);
 }
 
 TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
   if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
-  child_process child =
-      start_child(zeph(), directory_, /*terminal=*/true);
+  child_process child = start_child(zeph(), directory_, /*terminal=*/true);
   ASSERT_TRUE(wait_for_output(child, "Enter Choice: ", 10));
   send_input(child, "5\n");
   child_result result = finish_child(child, 10);
@@ -221,8 +212,7 @@ TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
 }
 
 TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
-  child_process child = start_child(zeph_nopause(),
-                                    directory_);
+  child_process child = start_child(zeph_nopause(), directory_);
   const char* const exchange[][2] = {
       {"Enter Choice: ", "1\n"},
       {"Name of Configuration File: ", "I.CFG\n"},
@@ -339,7 +329,7 @@ TEST_F(ZephTest, EachPackerChoiceWritesItsLine) {
   for (const auto& c : cases) {
     create_session session;
     session.packer = c.typed;
-    child_result result = run(session.typed());
+    run(session.typed());
     std::string file = read_file("EXAMPLE.CFG");
     EXPECT_NE(file.find("VERBOSE"), std::string::npos) << c.typed;
     EXPECT_NE(file.find(std::string("REPDIR      = C:\\MAIL\\OUT\r\n") +
@@ -374,8 +364,8 @@ TEST_F(ZephTest, TheAttachmentLimitKeepsAll32Bits) {
   for (const auto& c : cases) {
     create_session session;
     session.limit = c.typed;
-    EXPECT_NE(create(session).find(std::string("\r\nATTLIMIT    = ") +
-                                   c.value + "\r\n\r\nCONF"),
+    EXPECT_NE(create(session).find(std::string("\r\nATTLIMIT    = ") + c.value +
+                                   "\r\n\r\nCONF"),
               std::string::npos)
         << c.typed;
   }
@@ -428,16 +418,16 @@ TEST_F(ZephTest, TagLinesAreAssembledAndCutAt79Characters) {
       {"a", "", ""},
       {"", "", ""},
       {"ab c", "mixed Case", "IMPORTTAG   = AB C, mixed Case"},
-      {"", t65, "IMPORTTAG   = " + t65},                   // 79 exactly
-      {"", t65 + "x", "IMPORTTAG   = " + t65},              // cut
-      {"b", t62, "IMPORTTAG   = B, " + t62},                // 79 exactly
-      {"b", t62 + "xyz", "IMPORTTAG   = B, " + t62},         // cut
+      {"", t65, "IMPORTTAG   = " + t65},              // 79 exactly
+      {"", t65 + "x", "IMPORTTAG   = " + t65},        // cut
+      {"b", t62, "IMPORTTAG   = B, " + t62},          // 79 exactly
+      {"b", t62 + "xyz", "IMPORTTAG   = B, " + t62},  // cut
       {letters70, "lost", "IMPORTTAG   = " + std::string(65, 'K')},
   };
   for (const auto& c : cases) {
     create_session session;
-    session.tags = c.letter + "\n" + c.tagline + "\n" + c.letter + "\n" +
-                   c.tagline + "\n";
+    session.tags =
+        c.letter + "\n" + c.tagline + "\n" + c.letter + "\n" + c.tagline + "\n";
     std::string file = create(session);
     std::string expected = "HUBSYSOP    = Hub Operator\r\n";
     if (!c.line.empty()) {
@@ -520,12 +510,11 @@ TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
   fs::create_directory(path("dir"));
   for (const char* choice : {"1", "2"}) {
     for (const char* name : {"missing/X.CFG", "", "dir"}) {
-      child_result result =
-          run(std::string(choice) + "\n" + name + "\n5\n");
+      child_result result = run(std::string(choice) + "\n" + name + "\n5\n");
       EXPECT_EQ(result.status, 0) << choice << " " << name;
-      EXPECT_EQ(result.output, banner + menu +
-                                   "\nName of Configuration File: " +
-                                   cannot_open + menu)
+      EXPECT_EQ(
+          result.output,
+          banner + menu + "\nName of Configuration File: " + cannot_open + menu)
           << choice << " " << name;
     }
   }
@@ -538,9 +527,10 @@ TEST_F(ZephTest, AFailedWriteIsTold) {
   }
   child_result result = run("2\n/dev/full\ny\n1\n2\ny\n\n\n\n5\n");
   EXPECT_EQ(result.status, 0);
-  const std::string tail = "\nLocal Conference Number (Enter exits): "
-                           "\n\t\aError: Can't write file!\n" +
-                           pause + menu;
+  const std::string tail =
+      "\nLocal Conference Number (Enter exits): "
+      "\n\t\aError: Can't write file!\n" +
+      pause + menu;
   EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
 }
 
@@ -550,7 +540,8 @@ TEST_F(ZephTest, EndOfInputInsideACommandKeepsTheAnsweredLines) {
   // Cut the session after the QWK directory's answer.
   std::string cut = "1\nEXAMPLE.CFG\n3\nC:\\MAIL\\WORK\nC:\\MAIL\\IN\n";
   ASSERT_EQ(typed.substr(0, cut.size()), cut);
-  for (const std::string& end : {std::string(""), std::string("\x1a" "more\n")}) {
+  for (const std::string& end : {std::string(""), std::string("\x1a"
+                                                              "more\n")}) {
     child_result result = run(cut + end);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.error.find(ended_early), std::string::npos);
@@ -564,16 +555,71 @@ TEST_F(ZephTest, EndOfInputInsideACommandKeepsTheAnsweredLines) {
   }
 }
 
+TEST_F(ZephTest, EndOfInputAfterAnyAnswerKeepsExactlyTheLinesBeforeIt) {
+  // A create session that writes every kind of line: each answer, and what
+  // the file gains from it.
+  const char* const session[][2] = {
+      {"1", nullptr},  // the menu: no file yet
+      {"SWEEP.CFG", ""},
+      {"3", "SYSTEM      = WILDCAT3\r\n"},
+      {"W", "WORK        = W\r\n"},
+      {"Q", "QWKDIR      = Q\r\n"},
+      {"R", "REPDIR      = R\r\n"},
+      {"4", "PACKER      = LHA a -m ! , LHA e -m !\r\n"},
+      {"y", "APPEND      = Y\r\n"},
+      {"n", "ATFILTER    = N\r\n"},
+      {"y", "VERBOSE     = Y\r\n"},
+      {"T1", "TCAN        = T1\r\n"},
+      {"", ""},
+      {"P1", "PRIVNAME    = P1\r\n"},
+      {"", ""},
+      {"X1", "TRANSLATE   = X1\r\n"},
+      {"", ""},
+      {"Local", "LOCSYSOP    = Local\r\n"},
+      {"Hub", "HUBSYSOP    = Hub\r\n"},
+      {"i", ""},
+      {"In line", "IMPORTTAG   = I, In line\r\n"},
+      {"", ""},
+      {"Out line", "EXPORTTAG   = Out line\r\n"},
+      {"LOG", "LOGFILE     = LOG\r\n"},
+      {"100", "ATTLIMIT    = 100\r\n"},
+      {"y", "TTAG        = Y\r\n"},
+      {"7", "\r\nCONF        = 7\r\n"},
+      {"8", "HUBNUM      = 8\r\n"},
+      {"n", "PRIVATE     = N\r\n"},
+      {"t", "TAG         = T\r\n"},
+      {"", "NEXTMSG     = 1\r\n"},
+      {"", ""},  // no more conferences: the file is complete
+  };
+  const std::size_t answers = std::size(session);
+  std::string typed;
+  std::string file;
+  for (std::size_t cut = 1; cut <= answers; ++cut) {
+    typed += std::string(session[cut - 1][0]) + "\n";
+    if (session[cut - 1][1] != nullptr) file += session[cut - 1][1];
+    child_result result = run(typed);
+    // Only the last answer brings the dialog to its end and the menu back.
+    EXPECT_EQ(result.status, cut == answers ? 0 : 1) << "cut after " << cut;
+    EXPECT_EQ(result.error.find(ended_early) != std::string::npos,
+              cut != answers)
+        << "cut after " << cut;
+    if (cut == 1) {
+      EXPECT_FALSE(exists("SWEEP.CFG"));
+    } else {
+      EXPECT_EQ(read_file("SWEEP.CFG"), file) << "cut after " << cut;
+    }
+  }
+}
+
 TEST_F(ZephTest, AnOverlongNameIsRefusedAndNeverCut) {
   const std::string long_name(79, 'n');
   write_file(long_name, "keep");
   child_result result = run("3\n" + long_name + "x\nNONE\ny\n5\n");
-  EXPECT_NE(result.output.find(
-                "\nName of Configuration file to DELETE: "
-                "\a\tAnswer too long! At most 79 characters.\n"
-                "\nName of Configuration file to DELETE: "
-                "\nAre you sure you want to DELETE this file? "
-                "\a\n\tError: No such file or directory!\n"),
+  EXPECT_NE(result.output.find("\nName of Configuration file to DELETE: "
+                               "\a\tAnswer too long! At most 79 characters.\n"
+                               "\nName of Configuration file to DELETE: "
+                               "\nAre you sure you want to DELETE this file? "
+                               "\a\n\tError: No such file or directory!\n"),
             std::string::npos);
   EXPECT_EQ(read_file(long_name), "keep");
 
@@ -594,8 +640,8 @@ TEST_F(ZephTest, DeleteRemovesTheFileOnlyOnYes) {
   child_result deleted = run("3\nTEST.CFG\nyes\ny\n5\n");
   EXPECT_FALSE(exists("TEST.CFG"));
   EXPECT_EQ(deleted.output, banner + menu + question + sure +
-                                "\a\tInvalid Response! Press Y or N.\n" +
-                                sure + menu);
+                                "\a\tInvalid Response! Press Y or N.\n" + sure +
+                                menu);
 
   write_file("0.CFG", "x");
   run("3\n0.CFG\nY\n5\n");
@@ -621,8 +667,7 @@ TEST_F(ZephTest, AFailedDeleteIsToldAfterTheConfirmation) {
   for (const auto& c : cases) {
     child_result result = run(std::string("3\n") + c.name + "\ny\n5\n");
     EXPECT_EQ(result.status, 0) << c.name;
-    EXPECT_EQ(result.output,
-              banner + menu + question + sure + c.message + menu)
+    EXPECT_EQ(result.output, banner + menu + question + sure + c.message + menu)
         << c.name;
   }
   EXPECT_TRUE(fs::is_directory(path("dir")));
