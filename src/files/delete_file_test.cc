@@ -1,33 +1,36 @@
 #include "files/delete_file.h"
 
-#include <errno.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
 
 namespace {
 
-TEST(DeleteFileTest, ErrorCodesAreSortedIntoTheClassesTheOperatorIsTold) {
-  const struct {
-    int code;
-    delete_result expected;
-  } cases[] = {
-      {ENOENT, delete_result::not_found},
-      {ENOTDIR, delete_result::not_found},
-      {EACCES, delete_result::access_denied},
-      {EPERM, delete_result::access_denied},
-      {EROFS, delete_result::access_denied},
-      {EBUSY, delete_result::access_denied},
-      {ETXTBSY, delete_result::access_denied},
-      {EISDIR, delete_result::access_denied},
-      {EIO, delete_result::other_failure},
-      {ENAMETOOLONG, delete_result::other_failure},
-      {ELOOP, delete_result::other_failure},
-      {0, delete_result::other_failure},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(classify_delete_error(static_cast<unsigned long>(c.code)),
-              c.expected)
-        << "errno " << c.code;
-  }
+namespace fs = std::filesystem;
+
+TEST(DeleteFileTest, DeletesFilesAndSortsWhatItCannotDelete) {
+  const fs::path directory =
+      fs::temp_directory_path() /
+      ("zeph_delete_test_" + std::to_string(std::random_device{}()));
+  fs::create_directories(directory / "dir");
+  const std::string file = (directory / "A.CFG").string();
+  std::ofstream(file) << "x";
+
+  EXPECT_EQ(delete_file(file.c_str()), delete_result::deleted);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(delete_file(file.c_str()), delete_result::not_found);
+  EXPECT_EQ(delete_file(""), delete_result::not_found);
+  EXPECT_EQ(delete_file((directory / "none" / "A.CFG").string().c_str()),
+            delete_result::not_found);
+  // A directory is never removed, even an empty one.
+  EXPECT_EQ(delete_file((directory / "dir").string().c_str()),
+            delete_result::access_denied);
+  EXPECT_TRUE(fs::is_directory(directory / "dir"));
+
+  fs::remove_all(directory);
 }
 
 }  // namespace

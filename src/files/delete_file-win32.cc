@@ -1,0 +1,28 @@
+#include <windows.h>
+
+#include "files/delete_file.h"
+
+delete_result delete_file(const char* name) {
+  // DeleteFileA removes files only; a directory is refused as access denied.
+  if (DeleteFileA(name)) return delete_result::deleted;
+  return classify_delete_error(GetLastError());
+}
+
+delete_result classify_delete_error(unsigned long error_code) {
+  switch (error_code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_NAME:  // what an empty name gives
+      return delete_result::not_found;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_NETWORK_ACCESS_DENIED:
+      return delete_result::access_denied;
+    default:
+      return delete_result::other_failure;
+  }
+}
