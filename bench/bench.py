@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Times zeph on long answer files and checks the files it writes.
+
+Generates answer files for the add command (10,000, 100,000 and 1,000,000
+conference blocks) and for the create command (100,000 TCAN, PRIVNAME and
+TRANSLATE entries each, then 100,000 conference blocks), runs zeph on each
+with standard output sent to /dev/null, and checks the written file against
+a byte count and a SHA-256 computed here from the answers. For each case it
+prints the answer bytes, the file bytes, the median wall time of several
+runs, the answers' throughput, the peak resident memory, and the ratio of
+zeph's time to that of `sed 's/$/\\r/'` over the same answer file, a plain
+line-by-line transform of the same input.
+
+Usage: bench/bench.py [path/to/zeph] [--runs N]
+"""
+
+import argparse
+import hashlib
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+FILE_NAME = "BENCH.CFG"
+TIME = "/usr/bin/time"
+
+
+def conference_blocks(count):
+    """Returns the answers of count conference blocks and the lines they
+    write."""
+    answers = []
+    lines = []
+    for number in range(1, count + 1):
+        hub = number % 1000
+        private = "y" if number % 2 else "n"
+        tag = chr(ord("a") + number % 26)
+        next_message = number * 10
+        answers.append(f"{number}\n{hub}\n{private}\n{tag}\n{next_message}\n")
+        lines.append(
+            f"\r\nCONF        = {number}\r\n"
+            f"HUBNUM      = {hub}\r\n"
+            f"PRIVATE     = {private.upper()}\r\n"
+            f"TAG         = {tag.upper()}\r\n"
+            f"NEXTMSG     = {next_message}\r\n")
+    return "".join(answers), "".join(lines)
+
+
+def add_case(blocks):
+    answers, lines = conference_blocks(blocks)
+    return (f"2\n{FILE_NAME}\ny\n" + answers + "\n5\n", lines)
+
+
+def create_case(entries, blocks):
+    answers = [f"1\n{FILE_NAME}\n3\nC:\\WORK\nC:\\IN\nC:\\OUT\n3\ny\nn\ny\n"]
+    lines = ["SYSTEM      = WILDCAT3\r\nWORK        = C:\\WORK\r\n"
+             "QWKDIR      = C:\\IN\r\nREPDIR      = C:\\OUT\r\n"
+             "PACKER      = ARJ a ! , ARJ e -y !\r\nAPPEND      = Y\r\n"
+             "ATFILTER    = N\r\nVERBOSE     = Y\r\n"]
+    for key, word in (("TCAN        = ", "tcan"),
+                      ("PRIVNAME    = ", "Private Person"),
+                      ("TRANSLATE   = ", "translate")):
+        answers.extend(f"{word} {n}\n" for n in range(entries))
+        answers.append("\n")
+        lines.extend(f"{key}{word} {n}\r\n" for n in range(entries))
+    answers.append("Local Operator\nHub Operator\na\nVia the Hub\n\n"
+                   "Back to the Hub\nC:\\MAIL.LOG\n2048\ny\n")
+    lines.append("LOCSYSOP    = Local Operator\r\nHUBSYSOP    = Hub Operator\r\n"
+                 "IMPORTTAG   = A, Via the Hub\r\n"
+                 "EXPORTTAG   = Back to the Hub\r\n"
+                 "LOGFILE     = C:\\MAIL.LOG\r\nATTLIMIT    = 2048\r\n"
+                 "TTAG        = Y\r\n")
+    block_answers, block_lines = conference_blocks(blocks)
+    answers.append(block_answers + "\n5\n")
+    lines.append(block_lines)
+    return "".join(answers), "".join(lines)
+
+
+def timed_run(command, answer_path, directory):
+    """Runs command once on the answers; returns (seconds, peak KiB, status).
+
+    The peak comes from GNU time: a child forked from this script would count
+    the script's own pages, from before the program was started, as its own.
+    Address-space randomisation is turned off for the run (setarch -R): it
+    moves the peak by a few dozen pages from one run to the next, which would
+    hide whether it grows with the input.
+    """
+    report = os.path.join(directory, "time.txt")
+    with open(answer_path, "rb") as answers, \
+            open(os.devnull, "wb") as discard:
+        start = time.perf_counter()
+        status = subprocess.run(["setarch", "-R", TIME, "-f", "%M", "-o",
+                                 report] + command,
+                                stdin=answers, stdout=discard, cwd=directory,
+                                check=False).returncode
+        seconds = time.perf_counter() - start
+    with open(report, encoding="ascii") as file:
+        peak = int(file.read().split()[-1])
+    return seconds, peak, status
+
+
+def measure(name, zeph, answers, expected, runs, directory):
+    answer_path = os.path.join(directory, "answers.txt")
+    with open(answer_path, "w", encoding="latin-1", newline="") as file:
+        file.write(answers)
+    output_path = os.path.join(directory, FILE_NAME)
+    expected_bytes = expected.encode("latin-1")
+    zeph_times, sed_times, peaks = [], [], []
+    for _ in range(runs):
+        if os.path.exists(output_path):
+            os.remove(output_path)
+        seconds, peak, status = timed_run([zeph], answer_path, directory)
+        if status != 0:
+            sys.exit(f"{name}: zeph ended with status {status}")
+        with open(output_path, "rb") as file:
+            written = file.read()
+        if (len(written) != len(expected_bytes) or
+                hashlib.sha256(written).digest() !=
+                hashlib.sha256(expected_bytes).digest()):
+            sys.exit(f"{name}: the file written is not what the answers "
+                     f"ask for ({len(written)} bytes, expected "
+                     f"{len(expected_bytes)})")
+        zeph_times.append(seconds)
+        peaks.append(peak)
+        sed_times.append(timed_run(["sed", r"s/$/\r/"], answer_path,
+                                   directory)[0])
+    zeph_time = statistics.median(zeph_times)
+    sed_time = statistics.median(sed_times)
+    return {
+        "name": name,
+        "answer_bytes": len(answers),
+        "output_bytes": len(expected_bytes),
+        "seconds": zeph_time,
+        "mb_per_second": len(answers) / zeph_time / 1e6,
+        "peak_kib": max(peaks),
+        "sed_ratio": zeph_time / sed_time,
+    }
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("zeph", nargs="?",
+                        default=os.path.join(here, "..", "build", "zeph"))
+    parser.add_argument("--runs", type=int, default=5)
+    arguments = parser.parse_args()
+    zeph = os.path.abspath(arguments.zeph)
+    if not os.access(zeph, os.X_OK):
+        sys.exit(f"no program at {zeph}: build it first (see README)")
+    if not os.access(TIME, os.X_OK):
+        sys.exit(f"{TIME} is missing: apt-get install time")
+
+    cases = [
+        ("add 10,000 blocks", *add_case(10_000)),
+        ("add 100,000 blocks", *add_case(100_000)),
+        ("add 1,000,000 blocks", *add_case(1_000_000)),
+        ("create 3x100,000 entries, 100,000 blocks",
+         *create_case(100_000, 100_000)),
+    ]
+    results = []
+    with tempfile.TemporaryDirectory() as directory:
+        for name, answers, expected in cases:
+            results.append(measure(name, zeph, answers, expected,
+                                   arguments.runs, directory))
+
+    print(f"{'case':<42} {'answers B':>11} {'file B':>11} {'median s':>9} "
+          f"{'MB/s':>7} {'peak KiB':>9} {'vs sed':>7}")
+    for r in results:
+        print(f"{r['name']:<42} {r['answer_bytes']:>11,} "
+              f"{r['output_bytes']:>11,} {r['seconds']:>9.3f} "
+              f"{r['mb_per_second']:>7.1f} {r['peak_kib']:>9,} "
+              f"{r['sed_ratio']:>7.2f}")
+
+    small, medium, large = results[0], results[1], results[2]
+    targets = [
+        ("time on 1,000,000 blocks at most 1.5 x sed",
+         large["sed_ratio"] <= 1.5),
+        ("peak memory under 4 MiB in every case",
+         all(r["peak_kib"] < 4096 for r in results)),
+        ("peak memory the same at 10,000 and 1,000,000 blocks "
+         f"({small['peak_kib']} and {large['peak_kib']} KiB)",
+         large["peak_kib"] == small["peak_kib"]),
+        ("1,000,000 blocks take at most 12 x 100,000 blocks "
+         f"({large['seconds'] / medium['seconds']:.1f} x)",
+         large["seconds"] <= 12 * medium["seconds"]),
+    ]
+    print()
+    for text, met in targets:
+        print(f"{'met' if met else 'MISSED':<7} {text}")
+    return 0 if all(met for _, met in targets) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
