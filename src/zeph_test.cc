@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -532,6 +533,33 @@ TEST_F(ZephTest, AFailedWriteIsTold) {
       "\n\t\aError: Can't write file!\n" +
       pause + menu;
   EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
+}
+
+TEST_F(ZephTest, AClosedStandardOutputLosesNoLineOfTheFile) {
+  // As in "zeph < answers | head": the reader of the output has gone.
+  // Enough blocks that the output is written while the file is still open.
+  const std::string block =
+      "\r\nCONF        = 1\r\nHUBNUM      = 12\r\nPRIVATE     = N\r\n"
+      "NEXTMSG     = 1\r\n";
+  create_session session;
+  session.conferences.clear();
+  std::string expected = example_file;
+  for (int i = 0; i < 2000; ++i) {
+    session.conferences += "1\n12\nn\n\n\n";
+    if (i > 0) expected += block;
+  }
+  session.conferences += "\n";
+  child_process child = start_child(zeph_nopause(), directory_);
+  close(child.output);
+  child.output = -1;
+  send_input(child, session.typed());
+  close_input(child);
+  child_result result = finish_child(child, 30);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 0);
+  std::string file = read_file("EXAMPLE.CFG");
+  EXPECT_EQ(file.size(), expected.size());
+  EXPECT_TRUE(file == expected);
 }
 
 TEST_F(ZephTest, EndOfInputInsideACommandKeepsTheAnsweredLines) {

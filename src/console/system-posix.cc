@@ -87,6 +87,9 @@ void system_start() {
     sigaddset(&interrupts, signal_number);
   }
   sigprocmask(SIG_BLOCK, &interrupts, &waiting_mask);
+  // When the reader of our output goes away ("zeph < answers | head"), the
+  // dialog must still finish the file: a failed write is only a failed write.
+  signal(SIGPIPE, SIG_IGN);
   for (int signal_number : interrupt_signals) {
     if (sigismember(&interrupts, signal_number) == 1) {
       sigdelset(&waiting_mask, signal_number);

@@ -25,6 +25,8 @@ namespace {
 
 [[noreturn]] void exec_command(const std::vector<std::string>& command,
                                const std::string& directory) {
+  // The tests ignore SIGPIPE; the program must start as a shell starts it.
+  signal(SIGPIPE, SIG_DFL);
   if (chdir(directory.c_str()) != 0) _exit(126);
   std::vector<char*> arguments;
   arguments.reserve(command.size() + 1);
