@@ -22,24 +22,16 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/screens.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string title =
-    "                    \xae\xae\xae VOXA Configuration Maker v1.80 "
-    "\xaf\xaf\xaf\r\n";
-const std::string banner = "\n\n\n" + title + "\r\n";
-const std::string menu =
-    "\nAvailable Commands\n"
-    "\n\t[1] Create a Configuration File\n"
-    "\t[2] Add Conferences to Existing Configuration File\n"
-    "\t[3] Delete a Configuration File\n"
-    "\t[5] Exit ZEPH\n"
-    "\nEnter Choice: ";
-const std::string pause = "{pause}";
-const std::string invalid_choice = "\n\t\aInvalid Choice!\n" + pause;
+const std::string banner = "\n\n\n" + expected_title + "\r\n";
+const std::string menu = expected_menu;
+const std::string pause = expected_pause;
+const std::string invalid_choice = expected_invalid_choice;
 const std::string cannot_open =
     "\n\t\aError: Can't open file for writing!\n" + pause;
 const std::string ended_early =

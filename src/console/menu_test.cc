@@ -5,23 +5,15 @@
 #include <string>
 
 #include "console/system_fake.h"
+#include "testing/screens.h"
 
 namespace {
 
+// The fake console marks where the screen is cleared and the colour set.
 const std::string banner =
-    "{clear}\n\n\n{colour 11}"
-    "                    \xae\xae\xae VOXA Configuration Maker v1.80 "
-    "\xaf\xaf\xaf\r\n{colour 7}\r\n";
-
-const std::string menu =
-    "\nAvailable Commands\n"
-    "\n\t[1] Create a Configuration File\n"
-    "\t[2] Add Conferences to Existing Configuration File\n"
-    "\t[3] Delete a Configuration File\n"
-    "\t[5] Exit ZEPH\n"
-    "\nEnter Choice: ";
-
-const std::string invalid_choice = "\n\t\aInvalid Choice!\n{pause}";
+    "{clear}\n\n\n{colour 11}" + expected_title + "{colour 7}\r\n";
+const std::string menu = expected_menu;
+const std::string invalid_choice = expected_invalid_choice;
 
 struct run {
   int status = -1;

@@ -1,0 +1,28 @@
+// What the program writes to the screen, as the tests expect it.
+#ifndef ZEPH_TESTING_SCREENS_H_
+#define ZEPH_TESTING_SCREENS_H_
+
+#include <string>
+
+// The title line, with « and » as their code page 437 bytes.
+inline const std::string expected_title =
+    "                    \xae\xae\xae VOXA Configuration Maker v1.80 "
+    "\xaf\xaf\xaf\r\n";
+
+// The menu and its question, as shown before each choice.
+inline const std::string expected_menu =
+    "\nAvailable Commands\n"
+    "\n\t[1] Create a Configuration File\n"
+    "\t[2] Add Conferences to Existing Configuration File\n"
+    "\t[3] Delete a Configuration File\n"
+    "\t[5] Exit ZEPH\n"
+    "\nEnter Choice: ";
+
+// What the test builds write where the program pauses.
+inline const std::string expected_pause = "{pause}";
+
+// The answer to a choice that is not on the menu, with its pause.
+inline const std::string expected_invalid_choice =
+    "\n\t\aInvalid Choice!\n" + expected_pause;
+
+#endif  // ZEPH_TESTING_SCREENS_H_
