@@ -1,7 +1,7 @@
-#include "files/delete_file.h"
-
 #include <errno.h>
 #include <gtest/gtest.h>
+
+#include "files/delete_file.h"
 
 namespace {
 
