@@ -10,7 +10,7 @@ answer_buffer input_line;
 namespace {
 
 // Input read from standard input that no answer has taken yet. Reading in
-// large blocks keeps an answer file piped in as fast as its reading.
+// large blocks lets a piped-in answer file go at the speed of the pipe.
 char pending[1 << 16];
 // Index of the first byte of pending that no answer has taken.
 std::size_t pending_start = 0;
