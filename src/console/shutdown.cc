@@ -23,8 +23,9 @@ void set_command_running(bool running) { command_running = running; }
 
 void end_at_end_of_input() {
   if (!command_running) system_exit(0);
-  close_open_file();
+  // What the screen had comes before what standard error says.
   system_flush_output();
+  close_open_file();
   system_write_error("zeph: input ended before the dialog was complete\n");
   system_exit(1);
 }
