@@ -14,7 +14,7 @@ delete_result classify_delete_error(unsigned long error_code) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-    case ERROR_INVALID_NAME:  // what an empty name gives
+    case ERROR_INVALID_NAME:  // a name no file can have, such as "a?b"
       return delete_result::not_found;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
