@@ -100,19 +100,9 @@ char upper_case_letter(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-}  // namespace
-
-void start_input() {
-  std::memset(input_line, 0, sizeof input_line);
-  pending_start = 0;
-  pending_end = 0;
-  input_ended = false;
-}
-
-void write_text(const char* text) {
-  system_write_output(text, std::strlen(text));
-}
-
+// Returns the decimal number at the start of text: after optional white space
+// and one optional sign, the digits up to the first non-digit, accumulated
+// modulo 2^32; 0 when there are none.
 std::int32_t parse_number(const char* text) {
   const char* p = text;
   while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' ||
@@ -129,6 +119,19 @@ std::int32_t parse_number(const char* text) {
     value = value * 10u + static_cast<std::uint32_t>(*p - '0');
   }
   return from_unsigned(negative ? 0u - value : value);
+}
+
+}  // namespace
+
+void start_input() {
+  std::memset(input_line, 0, sizeof input_line);
+  pending_start = 0;
+  pending_end = 0;
+  input_ended = false;
+}
+
+void write_text(const char* text) {
+  system_write_output(text, std::strlen(text));
 }
 
 std::int16_t low_16_bits(std::int32_t value) {

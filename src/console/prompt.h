@@ -35,11 +35,6 @@ std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
 // 'N', which buffer then holds.
 char ask_yes_no(const char* prompt, answer_buffer& buffer);
 
-// Returns the decimal number at the start of text: after optional white space
-// and one optional sign, the digits up to the first non-digit, accumulated
-// modulo 2^32; 0 when there are none.
-std::int32_t parse_number(const char* text);
-
 // Returns the low 16 bits of value as a signed 16-bit number.
 std::int16_t low_16_bits(std::int32_t value);
 
