@@ -3,6 +3,7 @@
 #include "config/config_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
+#include "console/screen.h"
 
 namespace {
 
@@ -13,11 +14,6 @@ int finish_config_file() {
   write_text("\n\t\aError: Can't write file!\n");
   pause_one_second();
   return -1;
-}
-
-// Asks one question whose number is of no interest; the answer is the text.
-void ask(const char* prompt) {
-  prompt_input(prompt, input_line, prompt_mode::number);
 }
 
 }  // namespace

@@ -4,8 +4,22 @@
 
 #include "console/pause.h"
 #include "console/prompt.h"
+#include "console/screen.h"
+#include "console/shutdown.h"
 
-std::FILE* config_file = nullptr;
+// The lines are kept here, not in a stdio stream, so that writing them out
+// can wait for a slow file (a FIFO) and still be ended by an interrupt.
+struct config_stream {
+  os_file file;
+  // True once a write failed: the lines after it are dropped, so that the
+  // file never has a gap, and the close tells.
+  bool failed;
+  // The lines not yet handed to the operating system.
+  std::size_t used;
+  char lines[1 << 16];
+};
+
+config_stream* config_file = nullptr;
 
 const char* const packer_values[5] = {
     "PKZIP -es ! , PKUNZIP -o !",  // 1: ZIP 1.10
@@ -17,11 +31,45 @@ const char* const packer_values[5] = {
 
 namespace {
 
+// The one stream: at most one configuration file is open at a time.
+config_stream open_stream;
+
 // Every line ends with CR LF, on every platform.
 constexpr char line_end[] = "\r\n";
+constexpr std::size_t line_end_size = sizeof line_end - 1;
 
-void put(const char* text) {
-  std::fwrite(text, 1, std::strlen(text), config_file);
+// Hands the buffered lines to the operating system. Returns interrupted
+// when an interrupt arrived while the file made it wait.
+file_status hand_over() {
+  config_stream& stream = *config_file;
+  if (stream.failed) stream.used = 0;
+  if (stream.used == 0) return file_status::done;
+  std::size_t written = 0;
+  file_status status =
+      write_output_file(stream.file, stream.lines, stream.used, &written);
+  // What was not taken stays for the close to try again.
+  std::memmove(stream.lines, stream.lines + written, stream.used - written);
+  stream.used -= written;
+  if (status == file_status::failed) stream.failed = true;
+  return status;
+}
+
+// Appends the three pieces of a line to the stream's buffer.
+void put_line(const char* first, const char* second) {
+  std::size_t first_size = std::strlen(first);
+  std::size_t second_size = std::strlen(second);
+  std::size_t size = first_size + second_size + line_end_size;
+  config_stream& stream = *config_file;
+  if (size > sizeof stream.lines - stream.used &&
+      hand_over() == file_status::interrupted) {
+    end_at_interrupt();
+  }
+  // Answers are at most 79 characters, so a line always fits an empty buffer.
+  char* end = stream.lines + stream.used;
+  std::memcpy(end, first, first_size);
+  std::memcpy(end + first_size, second, second_size);
+  std::memcpy(end + first_size + second_size, line_end, line_end_size);
+  stream.used += size;
 }
 
 }  // namespace
@@ -29,26 +77,37 @@ void put(const char* text) {
 int open_config_file(open_mode mode) {
   prompt_input("\nName of Configuration File: ", input_line,
                prompt_mode::number);
-  config_file = open_output_file(input_line, mode);
-  if (config_file != nullptr) return 0;
+  os_file file = 0;
+  file_status status = open_output_file(input_line, mode, &file);
+  if (status == file_status::interrupted) end_at_interrupt();
+  if (status == file_status::done) {
+    open_stream.file = file;
+    open_stream.failed = false;
+    open_stream.used = 0;
+    config_file = &open_stream;
+    return 0;
+  }
   write_text("\n\t\aError: Can't open file for writing!\n");
   pause_one_second();
   return -1;
 }
 
 void write_config_setting(const char* key, const char* value) {
-  put(key);
-  put(value);
-  put(line_end);
+  put_line(key, value);
 }
 
-void write_config_line(const char* text) {
-  put(text);
-  put(line_end);
+void write_config_line(const char* text) { put_line(text, ""); }
+
+void write_out_config_file() {
+  if (hand_over() == file_status::interrupted) end_at_interrupt();
+  sync_output_file(config_file->file);
 }
 
 bool close_config_file() {
-  std::FILE* stream = config_file;
+  // An interrupt in this last write (a FIFO that stopped reading) leaves the
+  // rest unwritten; the program ends all the same.
+  bool written = hand_over() == file_status::done && !config_file->failed;
+  bool closed = close_output_file(config_file->file);
   config_file = nullptr;
-  return close_output_file(stream);
+  return written && closed;
 }

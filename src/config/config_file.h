@@ -6,12 +6,14 @@
 #ifndef ZEPH_CONFIG_CONFIG_FILE_H_
 #define ZEPH_CONFIG_CONFIG_FILE_H_
 
-#include <cstdio>
-
 #include "config/output_file.h"
 
+// A configuration file open for writing, with the lines that have not been
+// handed to the operating system yet.
+struct config_stream;
+
 // The configuration file being written, or nullptr when none is open.
-extern std::FILE* config_file;
+extern config_stream* config_file;
 
 constexpr char key_system[] = "SYSTEM      = ";
 constexpr char key_work[] = "WORK        = ";
@@ -47,6 +49,9 @@ void write_config_setting(const char* key, const char* value);
 
 // Writes text and the line end to config_file.
 void write_config_line(const char* text);
+
+// Hands the lines written so far to the operating system.
+void write_out_config_file();
 
 // Closes config_file. Returns true when all its lines were written.
 bool close_config_file();

@@ -8,12 +8,18 @@
 #include "config/config_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
+#include "console/screen.h"
 
 namespace {
 
-std::int32_t ask(const char* prompt) {
-  return prompt_input(prompt, input_line, prompt_mode::number);
-}
+// The longest IMPORTTAG or EXPORTTAG line, and its key with the padding and
+// the "= ".
+constexpr std::size_t longest_tag_line = 79;
+constexpr std::size_t tag_key_length = 14;
+// A longer tag letter answer, with its ", ", would leave no room for a
+// tagline.
+constexpr std::size_t longest_tag_letter =
+    longest_tag_line - tag_key_length - 3;
 
 // Asks prompt until the answer is not empty; the answer is in input_line.
 void ask_until_answered(const char* prompt) {
@@ -54,18 +60,36 @@ void append_text(char (&area)[size], const char* text) {
   area[used + count] = '\0';
 }
 
+// Asks prompt, after a line break, until the answer has at most longest
+// characters; tells the operator of each longer one with the text around
+// the limit.
+void ask_at_most(const char* prompt, std::size_t longest, const char* told,
+                 const char* told_after) {
+  for (;;) {
+    write_text("\n");
+    ask(prompt);
+    if (std::strlen(input_line) <= longest) return;
+    char limit[8] = "";
+    *std::to_chars(limit, limit + sizeof limit - 1, longest).ptr = '\0';
+    write_text(told);
+    write_text(limit);
+    write_text(told_after);
+  }
+}
+
 // One tag exchange; word is "Import " or "Export ", with its space.
 void ask_tag_line(const char* word) {
   // The text area of the exchange: the prompt being built, and the output
-  // line, which holds at most 79 characters; what does not fit is cut.
+  // line, which holds at most 79 characters. Answers that would not fit are
+  // refused, never cut.
   char prompt[30] = "";
-  char line[80] = "";
+  char line[longest_tag_line + 1] = "";
   std::size_t word_length = std::strlen(word) - 1;
 
-  write_text("\n");
   append_text(prompt, word);
   append_text(prompt, "TAG Letter: ");
-  ask(prompt);
+  ask_at_most(prompt, longest_tag_letter, "\a\tTAG Letter too long! At most ",
+              " characters.\n");
 
   std::memcpy(line, word, word_length);
   line[word_length] = '\0';
@@ -75,11 +99,11 @@ void ask_tag_line(const char* word) {
     append_text(line, ", ");
   }
 
-  write_text("\n");
   std::memcpy(prompt, word, word_length);
   prompt[word_length] = '\0';
   append_text(prompt, " Tagline: \n");
-  ask(prompt);
+  ask_at_most(prompt, longest_tag_line - std::strlen(line),
+              "\a\tTagline too long! At most ", " characters.\n");
   if (input_line[0] == '\0') return;
   upper_case_letters(line);
   append_text(line, input_line);

@@ -4,9 +4,9 @@
 #include "config/create_config.h"
 #include "console/pause.h"
 #include "console/prompt.h"
+#include "console/screen.h"
 #include "console/shutdown.h"
 #include "console/system.h"
-#include "console/terminal.h"
 #include "files/delete_config.h"
 
 namespace {
@@ -21,12 +21,12 @@ constexpr std::int16_t exit_choice = 5;
 }  // namespace
 
 void show_banner() {
-  terminal_clear_screen();
+  clear_screen();
   write_text("\n\n\n");
-  terminal_set_colour(text_colour::light_cyan);
-  terminal_write(title);
-  terminal_set_colour(text_colour::light_grey);
-  terminal_write("\r\n");
+  set_text_colour(text_colour::light_cyan);
+  write_text(title);
+  set_text_colour(text_colour::light_grey);
+  write_text("\r\n");
 }
 
 std::int16_t read_menu_choice() {
@@ -41,6 +41,7 @@ std::int16_t read_menu_choice() {
 
 int run_command_loop() {
   system_start();
+  start_screen();
   start_input();
   set_command_running(false);
   show_banner();
@@ -62,6 +63,6 @@ int run_command_loop() {
     }
     set_command_running(false);
   }
-  system_flush_output();
+  flush_screen();
   return 0;
 }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/system_fake.h"
 #include "testing/screens.h"
+#include "testing/system_fake.h"
 
 namespace {
 
@@ -80,13 +80,51 @@ TEST(CommandLoopTest, EndOfInputInsideACommandEndsWithStatusOne) {
 }
 
 TEST(CommandLoopTest, AnInterruptEndsTheProgramAsTheInterrupt) {
-  fake_system_reset("3\n", static_cast<std::size_t>(-1), 2);
+  fake_console console;
+  console.input = "3\n";
+  console.interrupt_at_read = 2;
+  fake_system_reset(console);
   try {
     run_command_loop();
     ADD_FAILURE() << "the loop returned";
   } catch (const fake_exit& exit) {
     EXPECT_TRUE(exit.by_interrupt);
   }
+}
+
+TEST(CommandLoopTest, AnInterruptDuringThePauseEndsTheProgram) {
+  fake_console console;
+  console.input = "4\n5\n";
+  console.interrupt_at_pause = 1;
+  fake_system_reset(console);
+  try {
+    run_command_loop();
+    ADD_FAILURE() << "the loop returned";
+  } catch (const fake_exit& exit) {
+    EXPECT_TRUE(exit.by_interrupt);
+  }
+}
+
+TEST(CommandLoopTest, TheMessageIsOnTheScreenWhileThePauseLasts) {
+  run outcome = run_loop("4\n5\n");
+  ASSERT_EQ(fake_screens_at_pauses().size(), 1u);
+  EXPECT_EQ(fake_screens_at_pauses()[0],
+            banner + menu + "\n\t\aInvalid Choice!\n");
+}
+
+TEST(CommandLoopTest, EndOfInputAtATerminalBreaksTheLineFirst) {
+  for (const char* typed : {"", "3\n"}) {
+    fake_console console;
+    console.input = typed;
+    console.terminal = true;
+    fake_system_reset(console);
+    EXPECT_THROW(run_command_loop(), fake_exit);
+    const std::string& output = fake_output();
+    EXPECT_EQ(output.substr(output.size() - 3), ": \n") << typed;
+  }
+  // Not on a pipe: what it reads stays as it was.
+  run piped = run_loop("");
+  EXPECT_EQ(piped.output, banner + menu);
 }
 
 }  // namespace

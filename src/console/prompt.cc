@@ -1,7 +1,9 @@
 #include "console/prompt.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "console/screen.h"
 #include "console/shutdown.h"
 #include "console/system.h"
 
@@ -16,77 +18,174 @@ char pending[1 << 16];
 std::size_t pending_start = 0;
 // Index one past the last byte read into pending.
 std::size_t pending_end = 0;
+// What the terminal's conversion met in the bytes of pending.
+input_flaw pending_flaw = input_flaw::none;
 // True once the input has ended, at its end or at a Ctrl-Z byte; nothing is
 // read from standard input after that.
 bool input_ended = false;
+
+// Where the next byte of a kind was found in pending: pending_end when there
+// is none, unknown before it was looked for. Most
+// answer files have no carriage return, NUL or Ctrl-Z at all, so each is
+// looked for once in a block rather than once in every line.
+constexpr std::size_t unknown = static_cast<std::size_t>(-1);
+std::size_t next_carriage_return = unknown;
+std::size_t next_nul = unknown;
+std::size_t next_end_mark = unknown;
 
 // The DOS end-of-file mark: the input ends at it.
 constexpr char end_of_file_byte = '\x1a';
 constexpr std::size_t longest_answer = answer_capacity - 1;
 
-enum class line_result { answer, too_long, none };
+// What read_line found, the worst first when a line has several faults.
+enum class line_result {
+  answer,
+  none,  // the input ended before anything of a line
+  too_long,
+  has_nul,
+  not_in_code_page,
+  control_character,
+};
 
-// Returns true when pending holds input, reading more when it is empty.
-bool fill_pending() {
+// Returns the index of the next byte in pending at or after from, or
+// pending_end, with next as what was found before.
+std::size_t next_of(std::size_t& next, char byte, std::size_t from) {
+  if (next == unknown || next < from) {
+    const void* found = std::memchr(pending + from, byte, pending_end - from);
+    next = found ? static_cast<std::size_t>(static_cast<const char*>(found) -
+                                            pending)
+                 : pending_end;
+  }
+  return next;
+}
+
+// Returns true when pending holds input, reading more when it is empty. On a
+// continue after a stop, prompt is written again: the screen has changed.
+bool fill_pending(const char* prompt) {
   if (pending_start < pending_end) return true;
   if (input_ended) return false;
-  long count = system_read_input(pending, sizeof pending);
-  if (count < 0) end_at_interrupt();
-  if (count == 0) {
-    input_ended = true;
-    return false;
+  for (;;) {
+    if (system_input_would_wait()) write_out_before_waiting();
+    input_chunk chunk = system_read_input(pending, sizeof pending);
+    switch (chunk.event) {
+      case input_event::data:
+        pending_start = 0;
+        pending_end = chunk.count;
+        pending_flaw = chunk.flaw;
+        next_carriage_return = next_nul = next_end_mark = unknown;
+        return true;
+      case input_event::end:
+        input_ended = true;
+        return false;
+      case input_event::interrupted:
+        end_at_interrupt();
+      case input_event::continued:
+        write_text(prompt);
+        break;
+    }
   }
-  pending_start = 0;
-  pending_end = static_cast<std::size_t>(count);
-  return true;
 }
 
 // Returns true when the input has ended and nothing of it is left to take.
 bool input_exhausted() { return input_ended && pending_start == pending_end; }
 
+// Copies the span [begin, begin + span) of pending into buffer at *length,
+// without its carriage returns, as far as it fits. Returns false when it did
+// not fit.
+bool take_span(std::size_t begin, std::size_t span, answer_buffer& buffer,
+               std::size_t* length) {
+  std::size_t end = begin + span;
+  bool fits = true;
+  while (begin < end) {
+    std::size_t run_end =
+        std::min(next_of(next_carriage_return, '\r', begin), end);
+    std::size_t run = run_end - begin;
+    if (run > longest_answer - *length) {
+      fits = false;
+      run = longest_answer - *length;
+    }
+    std::memcpy(buffer + *length, pending + begin, run);
+    *length += run;
+    begin = run_end;
+    // A carriage return, dropped wherever it stands.
+    if (begin < end) ++begin;
+  }
+  return fits;
+}
+
 // Reads one line into buffer without its carriage returns and line feed.
-// Returns none when the input ended before anything of a line, too_long when
-// the line did not fit (buffer then holds its first 79 characters).
-line_result read_line(answer_buffer& buffer) {
+// When the line cannot be taken, buffer holds what of it fits.
+line_result read_line(answer_buffer& buffer, const char* prompt) {
   std::size_t length = 0;
   bool seen_any = false;
   bool too_long = false;
-  while (fill_pending()) {
-    const char* begin = pending + pending_start;
-    std::size_t available = pending_end - pending_start;
-    const char* line_feed =
-        static_cast<const char*>(std::memchr(begin, '\n', available));
-    std::size_t span =
-        line_feed ? static_cast<std::size_t>(line_feed - begin) : available;
-    const char* end_mark =
-        static_cast<const char*>(std::memchr(begin, end_of_file_byte, span));
-    if (end_mark) span = static_cast<std::size_t>(end_mark - begin);
-    if (span > 0) seen_any = true;
-    for (std::size_t i = 0; i < span; ++i) {
-      char c = begin[i];
-      if (c == '\r') continue;
-      if (length < longest_answer) {
-        buffer[length++] = c;
-      } else {
-        too_long = true;
-      }
+  bool has_nul = false;
+  input_flaw flaw = input_flaw::none;
+  while (fill_pending(prompt)) {
+    std::size_t begin = pending_start;
+    const void* line_feed =
+        std::memchr(pending + begin, '\n', pending_end - begin);
+    std::size_t line_end =
+        line_feed ? static_cast<std::size_t>(
+                        static_cast<const char*>(line_feed) - pending)
+                  : pending_end;
+    std::size_t end_mark = next_of(next_end_mark, end_of_file_byte, begin);
+    bool ends_input = end_mark < line_end;
+    if (ends_input) {
+      // A line feed after the mark is not input: the line ends at the mark.
+      line_end = end_mark;
+      line_feed = nullptr;
     }
-    if (end_mark) {
+    if (line_end > begin || line_feed) {
+      seen_any = true;
+      flaw = std::max(flaw, pending_flaw);
+    }
+    if (next_of(next_nul, '\0', begin) < line_end) has_nul = true;
+    if (!take_span(begin, line_end - begin, buffer, &length)) too_long = true;
+    if (ends_input) {
       // Whatever follows the mark is not input.
       input_ended = true;
       pending_start = pending_end;
       break;
     }
     if (line_feed) {
-      pending_start += span + 1;
-      seen_any = true;
+      pending_start = line_end + 1;
       break;
     }
     pending_start = pending_end;
   }
   buffer[length] = '\0';
   if (!seen_any) return line_result::none;
-  return too_long ? line_result::too_long : line_result::answer;
+  if (too_long) return line_result::too_long;
+  if (has_nul) return line_result::has_nul;
+  if (flaw == input_flaw::not_in_code_page)
+    return line_result::not_in_code_page;
+  if (flaw == input_flaw::control_character) {
+    return line_result::control_character;
+  }
+  return line_result::answer;
+}
+
+// Returns what the operator is told when a line is refused.
+const char* refusal(line_result result) {
+  switch (result) {
+    case line_result::too_long:
+      // Cutting the answer could make a long file name open or delete a
+      // shorter one, so the whole line is refused.
+      return "\a\tAnswer too long! At most 79 characters.\n";
+    case line_result::has_nul:
+      // A NUL would cut the answer just as surely.
+      return "\a\tAnswer has a NUL byte!\n";
+    case line_result::not_in_code_page:
+      return "\a\tAnswer has a character that code page 437 lacks!\n";
+    case line_result::control_character:
+      return "\a\tAnswer has a control character! Arrow keys do not edit "
+             "here.\n";
+    case line_result::answer:
+    case line_result::none:
+      break;
+  }
+  return "";
 }
 
 std::int32_t from_unsigned(std::uint32_t value) {
@@ -127,11 +226,8 @@ void start_input() {
   std::memset(input_line, 0, sizeof input_line);
   pending_start = 0;
   pending_end = 0;
+  pending_flaw = input_flaw::none;
   input_ended = false;
-}
-
-void write_text(const char* text) {
-  system_write_output(text, std::strlen(text));
 }
 
 std::int16_t low_16_bits(std::int32_t value) {
@@ -150,18 +246,22 @@ std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
     // Once the input is known to be over, a question could never be answered.
     if (input_exhausted()) end_at_end_of_input();
     write_text(prompt);
-    line_result result = read_line(buffer);
+    line_result result = read_line(buffer, prompt);
+    // After an interrupt no answer is taken, however much input is waiting.
+    if (system_interrupted()) end_at_interrupt();
     if (result == line_result::none) end_at_end_of_input();
     if (result == line_result::answer) break;
-    // Cutting the answer could make a long file name open or delete a shorter
-    // one, so the whole line is refused.
-    write_text("\a\tAnswer too long! At most 79 characters.\n");
+    write_text(refusal(result));
   }
   if (mode == prompt_mode::number) return parse_number(buffer);
   buffer[0] = upper_case_letter(buffer[0]);
   if ((buffer[0] == 'Y' || buffer[0] == 'N') && buffer[1] == '\0') return 0;
   write_text("\a\tInvalid Response! Press Y or N.\n");
   return -1;
+}
+
+std::int32_t ask(const char* prompt) {
+  return prompt_input(prompt, input_line, prompt_mode::number);
 }
 
 char ask_yes_no(const char* prompt, answer_buffer& buffer) {

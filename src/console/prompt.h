@@ -26,10 +26,17 @@ void start_input();
 // mode, returns the line read as a 32-bit decimal number (0 when it has no
 // digits); in yes_no mode, upper-cases its first character and returns 0 when
 // it is exactly "Y" or "N", otherwise tells the operator and returns -1.
-// A line longer than 79 characters is refused and the prompt written again.
-// Never returns once the input has ended: the program ends there.
+// A line that cannot be taken whole (longer than 79 characters, holding a
+// NUL byte, or typed at a terminal with a character that code page 437 lacks
+// or a control character) is refused and the prompt written again. Never
+// returns once the input has ended or an interrupt has arrived: the program
+// ends there.
 std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
                           prompt_mode mode);
+
+// Asks prompt in number mode into input_line, for a question whose answer is
+// the text there. Returns the number.
+std::int32_t ask(const char* prompt);
 
 // Asks prompt as a yes/no question until the answer is valid. Returns 'Y' or
 // 'N', which buffer then holds.
@@ -40,8 +47,5 @@ std::int16_t low_16_bits(std::int32_t value);
 
 // Upper-cases the letters a to z of text in place; other bytes stay.
 void upper_case_letters(char* text);
-
-// Writes text to standard output.
-void write_text(const char* text);
 
 #endif  // ZEPH_CONSOLE_PROMPT_H_

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "console/system_fake.h"
+#include "console/screen.h"
+#include "testing/system_fake.h"
 
 namespace {
 
@@ -14,23 +15,41 @@ struct asked {
   std::string answer;
   std::string output;
   bool ended = false;  // the program ended instead of returning
+  bool by_interrupt = false;
   int status = -1;
 };
 
-asked ask_once(const std::string& typed, prompt_mode mode,
-               std::size_t chunk = static_cast<std::size_t>(-1)) {
-  fake_system_reset(typed, chunk);
+asked ask_console(const fake_console& console, prompt_mode mode) {
+  fake_system_reset(console);
+  start_screen();
   start_input();
   asked outcome;
   try {
     outcome.result = prompt_input("Q: ", input_line, mode);
   } catch (const fake_exit& exit) {
     outcome.ended = true;
+    outcome.by_interrupt = exit.by_interrupt;
     outcome.status = exit.status;
   }
+  flush_screen();
   outcome.answer = input_line;
   outcome.output = fake_output();
   return outcome;
+}
+
+asked ask_once(const std::string& typed, prompt_mode mode,
+               std::size_t chunk = 0) {
+  fake_console console;
+  console.input = typed;
+  if (chunk != 0) console.chunks = {chunk};
+  return ask_console(console, mode);
+}
+
+asked ask_at_terminal(const std::string& typed) {
+  fake_console console;
+  console.input = typed;
+  console.terminal = true;
+  return ask_console(console, prompt_mode::number);
 }
 
 TEST(PromptInputTest, NumberModeReadsTheLeadingDecimalNumber) {
@@ -97,18 +116,20 @@ TEST(PromptInputTest, ReadsOneLineWithoutItsLineEnd) {
       {"abc\n", "abc"},
       {"abc\r\n", "abc"},
       {"a\rb\r\rc\n", "abc"},
+      {"\rabc\r\n", "abc"},
       {"abc", "abc"},  // the last line needs no line feed
       {"abc\r", "abc"},
       {"abc\x1a", "abc"},  // Ctrl-Z ends the line and the input
       {"ab\x1a"
        "cd\n",
        "ab"},
+      {"a\rb\x1a\rc\n", "ab"},
       {"\r\n", ""},
       {"one\ntwo\n", "one"},
+      {"one\r\ntwo\r\n", "one"},
   };
   for (const auto& c : cases) {
-    for (std::size_t chunk :
-         {std::size_t{1}, std::size_t{2}, std::size_t{64}}) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{0}}) {
       asked outcome = ask_once(c.typed, prompt_mode::number, chunk);
       EXPECT_FALSE(outcome.ended) << c.typed << " in reads of " << chunk;
       EXPECT_EQ(outcome.answer, c.answer)
@@ -123,6 +144,7 @@ TEST(PromptInputTest, EndOfInputEndsTheProgramWithoutAnAnswer) {
                             "abc\n"}) {
     asked outcome = ask_once(typed, prompt_mode::number);
     EXPECT_TRUE(outcome.ended) << typed;
+    EXPECT_FALSE(outcome.by_interrupt) << typed;
     EXPECT_EQ(outcome.status, 0) << typed;  // no command runs here
     EXPECT_EQ(fake_reads_after_end(), 0) << typed;
   }
@@ -132,6 +154,7 @@ TEST(PromptInputTest, NoQuestionIsAskedOnceTheInputIsKnownToBeOver) {
   fake_system_reset(
       "abc\x1a"
       "def\n");
+  start_screen();
   start_input();
   EXPECT_EQ(prompt_input("Q1: ", input_line, prompt_mode::number), 0);
   EXPECT_THROW(prompt_input("Q2: ", input_line, prompt_mode::number),
@@ -141,6 +164,7 @@ TEST(PromptInputTest, NoQuestionIsAskedOnceTheInputIsKnownToBeOver) {
 
 TEST(PromptInputTest, SuccessiveQuestionsTakeSuccessiveLines) {
   fake_system_reset("1\r\n\n3");
+  start_screen();
   start_input();
   EXPECT_EQ(prompt_input("", input_line, prompt_mode::number), 1);
   EXPECT_EQ(prompt_input("", input_line, prompt_mode::number), 0);
@@ -149,48 +173,125 @@ TEST(PromptInputTest, SuccessiveQuestionsTakeSuccessiveLines) {
   EXPECT_THROW(prompt_input("", input_line, prompt_mode::number), fake_exit);
 }
 
-TEST(PromptInputTest, AnAnswerOver79CharactersIsRefusedAndAskedAgain) {
-  const std::string longest(79, 'x');
-  const std::string too_long(80, 'y');
-  const char* const message = "\a\tAnswer too long! At most 79 characters.\n";
-
-  asked fits = ask_once(longest + "\n", prompt_mode::number);
-  EXPECT_EQ(fits.answer, longest);
-  EXPECT_EQ(fits.output, "Q: ");
-
-  // Carriage returns do not count towards the limit.
-  asked with_crs = ask_once(longest + "\r\r\n", prompt_mode::number);
-  EXPECT_EQ(with_crs.answer, longest);
-
-  for (const std::string& refused : {too_long, std::string(5000, 'z')}) {
-    asked outcome = ask_once(refused + "\nshort\n", prompt_mode::number, 7);
-    EXPECT_EQ(outcome.answer, "short") << refused.size();
-    EXPECT_EQ(outcome.output, std::string("Q: ") + message + "Q: ")
-        << refused.size();
+TEST(PromptInputTest, AnAnswerThatCannotBeTakenWholeIsRefusedAndAskedAgain) {
+  const std::string too_long = "\a\tAnswer too long! At most 79 characters.\n";
+  const std::string nul = "\a\tAnswer has a NUL byte!\n";
+  const struct {
+    std::string typed;
+    std::string message;
+  } cases[] = {
+      {std::string(80, 'y'), too_long},
+      {std::string(5000, 'z'), too_long},
+      {std::string(79, 'x') + '\0', too_long},
+      {std::string("victim\0.bak", 11), nul},
+      {std::string("Local\0 Operator", 15), nul},
+      {std::string(1, '\0'), nul},
+      // The bytes a terminal would refuse are code page 437 from a pipe.
+      {"\x1b[D\x80", ""},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : {std::size_t{7}, std::size_t{0}}) {
+      asked outcome =
+          ask_once(c.typed + "\nshort\n", prompt_mode::number, chunk);
+      std::string expected_answer = c.message.empty() ? c.typed : "short";
+      EXPECT_EQ(outcome.answer, expected_answer) << c.typed.size();
+      EXPECT_EQ(outcome.output, c.message.empty()
+                                    ? std::string("Q: ")
+                                    : std::string("Q: ") + c.message + "Q: ")
+          << c.typed.size();
+    }
   }
 
+  // The longest answer, and carriage returns do not count towards it.
+  const std::string longest(79, 'x');
+  EXPECT_EQ(ask_once(longest + "\r\r\n", prompt_mode::number).answer, longest);
+
   // Refused in yes/no mode too, without the yes/no message.
-  asked yes_no = ask_once(too_long + "\ny\n", prompt_mode::yes_no);
+  asked yes_no = ask_once(std::string(80, 'y') + "\ny\n", prompt_mode::yes_no);
   EXPECT_EQ(yes_no.result, 0);
-  EXPECT_EQ(yes_no.output, std::string("Q: ") + message + "Q: ");
+  EXPECT_EQ(yes_no.output, "Q: " + too_long + "Q: ");
 
   // A refused last line is not asked for again: the input is over.
-  asked last = ask_once(too_long, prompt_mode::number);
+  asked last = ask_once(std::string(80, 'y'), prompt_mode::number);
   EXPECT_TRUE(last.ended);
-  EXPECT_EQ(last.output, std::string("Q: ") + message);
+  EXPECT_EQ(last.output, "Q: " + too_long);
+}
+
+TEST(PromptInputTest, ATerminalsTypingIsTakenInCodePage437OrRefused) {
+  const std::string lacks =
+      "\a\tAnswer has a character that code page 437 lacks!\n";
+  const std::string control =
+      "\a\tAnswer has a control character! Arrow keys do not edit here.\n";
+  const std::string too_long = "\a\tAnswer too long! At most 79 characters.\n";
+  std::string u79;
+  for (int i = 0; i < 79; ++i) u79 += "\u00fc";
+  const struct {
+    std::string typed;
+    std::string answer;   // when taken
+    std::string message;  // when refused
+  } cases[] = {
+      {"Z\u00fcrich S\u00fcd",
+       "Z\x81rich S\x81"
+       "d",
+       ""},
+      {"a\tb\r", "a\tb", ""},
+      {u79, std::string(79, '\x81'), ""},
+      {u79 + "\u00fc", "", too_long},
+      {"\u20acuro", "", lacks},
+      {"\xc3(", "", lacks},
+      {"ab\x1b[Dc", "", control},
+      {"\x7f", "", control},
+      {std::string("a\0b", 3), "", "\a\tAnswer has a NUL byte!\n"},
+  };
+  for (const auto& c : cases) {
+    asked outcome = ask_at_terminal(c.typed + "\nok\n");
+    if (c.message.empty()) {
+      EXPECT_EQ(outcome.answer, c.answer) << c.typed;
+      EXPECT_EQ(outcome.output, "Q: ") << c.typed;
+    } else {
+      EXPECT_EQ(outcome.answer, "ok") << c.typed;
+      EXPECT_EQ(outcome.output, "Q: " + c.message + "Q: ") << c.typed;
+    }
+  }
+}
+
+TEST(PromptInputTest, AContinueAfterAStopAsksTheQuestionAgain) {
+  fake_console console;
+  console.input = "7\n";
+  console.continue_at_read = 1;
+  asked outcome = ask_console(console, prompt_mode::number);
+  EXPECT_EQ(outcome.result, 7);
+  EXPECT_EQ(outcome.output, "Q: Q: ");
+}
+
+TEST(PromptInputTest, AfterAnInterruptNoAnswerIsTaken) {
+  fake_console console;
+  console.input = "1\n2\n";
+  for (int read : {1, 2}) {
+    // Whether the read reports it or the answers keep coming.
+    console.interrupt_at_read = read == 1 ? 1 : 0;
+    console.signal_at_read = read == 2 ? 1 : 0;
+    asked outcome = ask_console(console, prompt_mode::number);
+    EXPECT_TRUE(outcome.ended) << read;
+    EXPECT_TRUE(outcome.by_interrupt) << read;
+  }
 }
 
 TEST(PromptInputTest, ThePromptIsWrittenAsItIs) {
   fake_system_reset("\n");
+  start_screen();
   start_input();
   prompt_input("100%s %d\n", input_line, prompt_mode::number);
+  flush_screen();
   EXPECT_EQ(fake_output(), "100%s %d\n");
 }
 
 TEST(PromptInputTest, AskYesNoRepeatsUntilTheAnswerIsValid) {
   fake_system_reset("maybe\n\nn\n");
+  start_screen();
   start_input();
   EXPECT_EQ(ask_yes_no("Sure? ", input_line), 'N');
+  flush_screen();
   EXPECT_EQ(fake_output(),
             "Sure? \a\tInvalid Response! Press Y or N.\n"
             "Sure? \a\tInvalid Response! Press Y or N.\n"

@@ -1,170 +1,332 @@
 // Standard input and output, the wait and interrupts on POSIX systems.
 //
-// SIGINT, SIGTERM and SIGHUP are blocked except while the program waits
-// (pselect with the mask that lets them through), so that an interrupt is
-// seen exactly when the program waits for input or in the pause, and can
-// never slip in between a check and a read that would then block for good.
+// SIGINT, SIGTERM and SIGHUP are never blocked: their handler notes the
+// first of them, and the dialog looks at that note before it takes each
+// answer. A blocking call (a read, a write, a poll, an open, the pause) runs
+// in a "blocking zone": the handler of a signal that arrives there jumps out
+// of the call with siglongjmp, and the zone is entered before the note is
+// looked at, so a signal can arrive neither unseen before the call nor
+// unanswered during it. The calls jumped out of are all async-signal-safe;
+// what a call jumped out of did is of no interest, since the program ends.
+//
+// On a terminal, SIGCONT (after a stop) jumps out of a wait for input the
+// same way, so that the question can be asked again; and the typing there is
+// UTF-8, turned into code page 437 a line at a time, as the output to a
+// terminal is turned from code page 437 into UTF-8.
+#include "console/system-posix.h"
+
 #include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <setjmp.h>
 #include <signal.h>
-#include <sys/select.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <initializer_list>
 
 #include "console/system.h"
 
 namespace {
 
-// Output queued for standard output: written out when it is full, before the
-// program waits, and at the end, so that answers piped in meet large writes.
-char output_queue[1 << 16];
-// Bytes of output_queue in use.
-std::size_t output_used = 0;
-// The interrupt that arrived, or 0.
+// The first interrupt that arrived, or 0.
 volatile sig_atomic_t received_signal = 0;
-// The signal mask while the program waits: the blocked interrupts let through.
-sigset_t waiting_mask;
+// Which blocking zone the program is in: one of the zone_ constants.
+volatile sig_atomic_t zone = 0;
+// Where a signal in a blocking zone jumps to.
+sigjmp_buf zone_exit;
+// Whether standard input, output and error are terminals.
+bool input_terminal = false;
+bool output_terminal = false;
+// Whether SIGHUP ends the program: not when it was ignored at the start.
+bool hangup_handled = false;
+
+constexpr sig_atomic_t zone_none = 0;
+constexpr sig_atomic_t zone_blocking = 1;  // ended by an interrupt
+constexpr sig_atomic_t zone_input = 2;     // also by SIGCONT on a terminal
+
+constexpr int jumped_at_interrupt = 1;
+constexpr int jumped_at_continue = 2;
 
 constexpr int interrupt_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void note_interrupt(int signal_number) { received_signal = signal_number; }
+// Typing from a terminal as it came, before it is decoded: a character may
+// arrive cut in two.
+char typed[4096];
+// The part of typed that no read has returned yet.
+std::size_t typed_start = 0;
+std::size_t typed_end = 0;
+// True once the terminal's input has ended behind what typed still holds.
+bool typed_ended = false;
 
-void write_all(int fd, const char* data, std::size_t size) {
+void on_signal(int signal_number) {
+  bool interrupt = signal_number != SIGCONT;
+  if (interrupt && received_signal == 0) received_signal = signal_number;
+  sig_atomic_t current = zone;
+  if (current == zone_none || (!interrupt && current != zone_input)) return;
+  zone = zone_none;
+  siglongjmp(zone_exit, interrupt ? jumped_at_interrupt : jumped_at_continue);
+}
+
+enum class zone_result { done, interrupted, continued };
+
+// Runs call, one blocking call, in a blocking zone of kind.
+template <typename Call>
+zone_result run_in_zone(sig_atomic_t kind, const Call& call) {
+  int jumped = sigsetjmp(zone_exit, 1);
+  if (jumped == jumped_at_interrupt) return zone_result::interrupted;
+  if (jumped == jumped_at_continue) return zone_result::continued;
+  // Into the zone first, then the look: a signal in between jumps.
+  zone = kind;
+  if (received_signal != 0) {
+    zone = zone_none;
+    return zone_result::interrupted;
+  }
+  call();
+  zone = zone_none;
+  return zone_result::done;
+}
+
+// Opens /dev/null on fd when fd is closed.
+void keep_open(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return;
+  int null_fd = open("/dev/null", O_RDWR);
+  if (null_fd >= 0 && null_fd != fd) {
+    dup2(null_fd, fd);
+    close(null_fd);
+  }
+}
+
+void install_handler(int signal_number) {
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  // One handler at a time: a jump out of a nested one is undefined.
+  sigemptyset(&action.sa_mask);
+  for (int blocked : interrupt_signals) sigaddset(&action.sa_mask, blocked);
+  sigaddset(&action.sa_mask, SIGCONT);
+  // Calls outside the zones go on; those inside are jumped out of anyway.
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
+}
+
+bool ignored_at_start(int signal_number) {
+  struct sigaction previous {};
+  sigaction(signal_number, nullptr, &previous);
+  return previous.sa_handler == SIG_IGN;
+}
+
+// Writes all of data to fd. Returns false when an interrupt arrived first.
+bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    ssize_t written = write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    // Nobody can be told that standard output failed; the dialog goes on.
-    if (written <= 0) return;
-    data += written;
-    size -= static_cast<std::size_t>(written);
+    ssize_t written = 0;
+    if (run_in_zone(zone_blocking, [&] { written = write(fd, data, size); }) !=
+        zone_result::done) {
+      return false;
+    }
+    if (written > 0) {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Whoever gave us the descriptor made it non-blocking.
+      if (!wait_for_descriptor(fd, POLLOUT)) return false;
+    } else if (written == 0 || errno != EINTR) {
+      return true;  // given up: nobody can be told
+    }
   }
+  return true;
 }
 
-enum class wait_result { ready, not_yet, interrupted };
+// Returns true when the terminal on standard input has hung up.
+bool hung_up() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) == 1 && (input.revents & POLLHUP) != 0;
+}
 
-// Waits until standard input can be read without blocking; a null timeout
-// waits as long as it takes.
-wait_result wait_for_input(const timespec* timeout) {
+// Reads standard input once into buffer. Returns the bytes read, 0 at its
+// end, or -1 with *event telling why there is nothing.
+ssize_t read_once(char* buffer, std::size_t capacity, input_event* event) {
   for (;;) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(STDIN_FILENO, &readable);
-    int result = pselect(STDIN_FILENO + 1, &readable, nullptr, nullptr, timeout,
-                         &waiting_mask);
-    if (received_signal != 0) return wait_result::interrupted;
-    if (result > 0) return wait_result::ready;
-    if (result == 0) return wait_result::not_yet;
-    // A closed or broken standard input is left to read() to report.
-    if (errno != EINTR) return wait_result::ready;
+    ssize_t count = 0;
+    zone_result result =
+        run_in_zone(input_terminal ? zone_input : zone_blocking,
+                    [&] { count = read(STDIN_FILENO, buffer, capacity); });
+    if (result != zone_result::done) {
+      *event = result == zone_result::interrupted ? input_event::interrupted
+                                                  : input_event::continued;
+      return -1;
+    }
+    if (count > 0) return count;
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!wait_for_descriptor(STDIN_FILENO, POLLIN)) {
+        *event = input_event::interrupted;
+        return -1;
+      }
+      continue;
+    }
+    // A terminal that hangs up ends the program as SIGHUP does, whichever of
+    // the two the program sees first.
+    if (input_terminal && hangup_handled && hung_up()) {
+      if (received_signal == 0) received_signal = SIGHUP;
+      *event = input_event::interrupted;
+      return -1;
+    }
+    return 0;  // the end, or an input that cannot be read
   }
 }
 
-timespec now() {
-  timespec time{};
-  clock_gettime(CLOCK_MONOTONIC, &time);
-  return time;
+// Returns true when typed holds at least one whole character.
+bool typed_character_ready() {
+  if (typed_start == typed_end) return false;
+  char character = 0;
+  return decode_utf8_line(typed + typed_start, typed_end - typed_start,
+                          &character, 1, !typed_ended)
+             .written > 0;
+}
+
+input_chunk read_terminal(char* buffer, std::size_t capacity) {
+  for (;;) {
+    if (typed_start < typed_end) {
+      decoded_text text =
+          decode_utf8_line(typed + typed_start, typed_end - typed_start, buffer,
+                           capacity, !typed_ended);
+      if (text.written > 0) {
+        typed_start += text.used;
+        return {input_event::data, text.written, text.flaw};
+      }
+    }
+    if (typed_ended) return {input_event::end, 0, input_flaw::none};
+    // Only the start of a character is left: keep it for its rest.
+    std::size_t left = typed_end - typed_start;
+    for (std::size_t i = 0; i < left; ++i) typed[i] = typed[typed_start + i];
+    typed_start = 0;
+    typed_end = left;
+    input_event event = input_event::end;
+    ssize_t count =
+        read_once(typed + typed_end, sizeof typed - typed_end, &event);
+    if (count < 0) return {event, 0, input_flaw::none};
+    if (count == 0) {
+      typed_ended = true;
+    } else {
+      typed_end += static_cast<std::size_t>(count);
+    }
+  }
+}
+
+timespec one_second_from_now() {
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += 1;
+  return deadline;
 }
 
 }  // namespace
 
+bool wait_for_descriptor(int fd, short events) {
+  for (;;) {
+    pollfd descriptor{fd, events, 0};
+    int ready = 0;
+    if (run_in_zone(zone_blocking, [&] { ready = poll(&descriptor, 1, -1); }) !=
+        zone_result::done) {
+      return false;
+    }
+    if (ready != 0 && !(ready < 0 && errno == EINTR)) return true;
+  }
+}
+
+int open_interruptibly(const char* path, int flags, mode_t mode,
+                       bool* interrupted) {
+  for (;;) {
+    int fd = -1;
+    int error = 0;
+    *interrupted = run_in_zone(zone_blocking, [&] {
+                     fd = open(path, flags, mode);
+                     error = errno;
+                   }) != zone_result::done;
+    if (*interrupted) return -1;
+    if (fd >= 0 || error != EINTR) {
+      errno = error;
+      return fd;
+    }
+  }
+}
+
 void system_start() {
-  output_used = 0;
+  // Before anything is opened, so that nothing opened can become one of them.
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) keep_open(fd);
+  input_terminal = isatty(STDIN_FILENO) == 1;
+  output_terminal = isatty(STDOUT_FILENO) == 1;
   received_signal = 0;
-  struct sigaction action {};
-  action.sa_handler = note_interrupt;
-  sigemptyset(&action.sa_mask);
-  sigset_t interrupts;
-  sigemptyset(&interrupts);
   for (int signal_number : interrupt_signals) {
-    struct sigaction previous {};
-    sigaction(signal_number, nullptr, &previous);
     // A signal ignored by whoever started us (nohup, a background job)
     // stays ignored.
-    if (previous.sa_handler == SIG_IGN) continue;
-    sigaction(signal_number, &action, nullptr);
-    sigaddset(&interrupts, signal_number);
+    if (ignored_at_start(signal_number)) continue;
+    install_handler(signal_number);
+    if (signal_number == SIGHUP) hangup_handled = true;
   }
-  sigprocmask(SIG_BLOCK, &interrupts, &waiting_mask);
+  if (input_terminal) install_handler(SIGCONT);
   // When the reader of our output goes away ("zeph < answers | head"), the
   // dialog must still finish the file: a failed write is only a failed write.
   signal(SIGPIPE, SIG_IGN);
-  for (int signal_number : interrupt_signals) {
-    if (sigismember(&interrupts, signal_number) == 1) {
-      sigdelset(&waiting_mask, signal_number);
+}
+
+bool system_input_is_terminal() { return input_terminal; }
+
+bool system_input_would_wait() {
+  if (input_terminal && (typed_ended || typed_character_ready())) return false;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  // An error or a hangup is for the read to tell.
+  return poll(&input, 1, 0) == 0;
+}
+
+input_chunk system_read_input(char* buffer, std::size_t capacity) {
+  if (input_terminal) return read_terminal(buffer, capacity);
+  input_event event = input_event::end;
+  ssize_t count = read_once(buffer, capacity, &event);
+  if (count < 0) return {event, 0, input_flaw::none};
+  if (count == 0) return {input_event::end, 0, input_flaw::none};
+  return {input_event::data, static_cast<std::size_t>(count), input_flaw::none};
+}
+
+bool system_write(output_channel channel, const char* text, std::size_t size) {
+  if (channel == output_channel::error) {
+    return write_all(STDERR_FILENO, text, size);
+  }
+  if (!output_terminal) return write_all(STDOUT_FILENO, text, size);
+  // A terminal speaks UTF-8, not code page 437.
+  char converted[3 * 1024];
+  while (size > 0) {
+    std::size_t piece = size < 1024 ? size : 1024;
+    if (!write_all(STDOUT_FILENO, converted,
+                   encode_utf8(text, piece, converted))) {
+      return false;
     }
+    text += piece;
+    size -= piece;
   }
+  return true;
 }
 
-long system_read_input(char* buffer, std::size_t capacity) {
-  const timespec no_time{};
-  wait_result waited = wait_for_input(&no_time);
-  if (waited == wait_result::not_yet) {
-    // The operator must see the whole question before we wait for the answer.
-    system_flush_output();
-    waited = wait_for_input(nullptr);
-  }
-  if (waited == wait_result::interrupted) return -1;
-  for (;;) {
-    ssize_t count = read(STDIN_FILENO, buffer, capacity);
-    if (count >= 0) return static_cast<long>(count);
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      // Standard input was handed to us non-blocking: wait properly.
-      system_flush_output();
-      if (wait_for_input(nullptr) == wait_result::interrupted) return -1;
-      continue;
-    }
-    return 0;
-  }
-}
-
-void system_write_output(const char* text, std::size_t length) {
-  if (length > sizeof output_queue - output_used) {
-    system_flush_output();
-    if (length > sizeof output_queue) {
-      write_all(STDOUT_FILENO, text, length);
-      return;
-    }
-  }
-  std::memcpy(output_queue + output_used, text, length);
-  output_used += length;
-}
-
-void system_flush_output() {
-  write_all(STDOUT_FILENO, output_queue, output_used);
-  output_used = 0;
-}
-
-void system_write_error(const char* text) {
-  write_all(STDERR_FILENO, text, std::strlen(text));
-}
+bool system_interrupted() { return received_signal != 0; }
 
 bool system_wait_one_second() {
-  timespec deadline = now();
-  deadline.tv_sec += 1;
+  const timespec deadline = one_second_from_now();
   for (;;) {
-    if (received_signal != 0) return false;
-    timespec current = now();
-    timespec remaining{deadline.tv_sec - current.tv_sec,
-                       deadline.tv_nsec - current.tv_nsec};
-    if (remaining.tv_nsec < 0) {
-      remaining.tv_sec -= 1;
-      remaining.tv_nsec += 1000000000L;
+    int result = 0;
+    if (run_in_zone(zone_blocking, [&] {
+          result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline,
+                                   nullptr);
+        }) != zone_result::done) {
+      return false;
     }
-    if (remaining.tv_sec < 0) return true;
-    pselect(0, nullptr, nullptr, nullptr, &remaining, &waiting_mask);
+    if (result != EINTR) return true;
   }
 }
 
-void system_exit(int status) {
-  system_flush_output();
-  std::exit(status);
-}
+void system_exit(int status) { std::exit(status); }
 
 void system_exit_by_interrupt() {
-  system_flush_output();
   int signal_number = received_signal;
   signal(signal_number, SIG_DFL);
   sigset_t just_this;

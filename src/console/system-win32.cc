@@ -1,35 +1,43 @@
 // Standard input and output, the wait and interrupts on Windows.
 //
-// Standard input and output are read and written with ReadFile and
-// WriteFile, below the C runtime, so no text-mode translation ever touches
-// them: "\n" is one line feed, and CR LF lines and the Ctrl-Z byte reach the
-// reader exactly as on POSIX.
+// Standard input and output are read and written below the C runtime, so no
+// text-mode translation ever touches them: a pipe or a file is taken byte
+// for byte as code page 437, with its CR LF lines and Ctrl-Z exactly as on
+// POSIX. A console is read with ReadConsoleW and written with WriteConsoleW,
+// and its UTF-16 turned from and into code page 437, so that the typing
+// stored and the text shown do not depend on the console's code page.
 //
 // Ctrl-C, Ctrl-Break and the console's close arrive on a thread of their own
 // (the console control handler). It records the interrupt, sets an event that
-// ends the pause, and cancels the main thread's read for as long as the main
-// thread is reading; the main thread then ends the program.
-#include <windows.h>
+// ends the pause, and cancels the main thread's blocking call for as long as
+// the main thread is in one; the main thread then ends the program.
+#include "console/system-win32.h"
 
-#include <cstring>
+#include <windows.h>
 
 #include "console/system.h"
 
 namespace {
 
-// Output queued for standard output: written out when it is full, before the
-// program waits, and at the end, so that answers piped in meet large writes.
-char output_queue[1 << 16];
-// Bytes of output_queue in use.
-std::size_t output_used = 0;
-// The main thread, whose blocked read the control handler cancels.
+// The main thread, whose blocking call the control handler cancels.
 HANDLE main_thread = nullptr;
 // Set by the control handler; ends the pause early.
 HANDLE interrupt_event = nullptr;
 // 1 once an interrupt arrived.
 volatile LONG interrupted = 0;
-// 1 while the main thread is inside ReadFile on standard input.
-volatile LONG reading = 0;
+// 1 while the main thread is inside a blocking call.
+volatile LONG blocking = 0;
+// Whether standard input is a console.
+bool input_console = false;
+
+// Console typing as read, before it is decoded: a character may arrive as
+// two halves of a surrogate pair in two reads.
+wchar_t typed[4096];
+// The part of typed that no read has returned yet.
+DWORD typed_start = 0;
+DWORD typed_end = 0;
+// True once the console's input has ended behind what typed still holds.
+bool typed_ended = false;
 
 // The status of a program that Ctrl-C ended: what the console gives one that
 // does not handle it.
@@ -42,8 +50,8 @@ BOOL WINAPI on_console_control(DWORD event) {
   }
   InterlockedExchange(&interrupted, 1);
   SetEvent(interrupt_event);
-  // Repeated, because the read may begin just after a cancel.
-  while (InterlockedCompareExchange(&reading, 0, 0) == 1) {
+  // Repeated, because the call may begin just after a cancel.
+  while (InterlockedCompareExchange(&blocking, 0, 0) == 1) {
     CancelSynchronousIo(main_thread);
     Sleep(10);
   }
@@ -53,25 +61,143 @@ BOOL WINAPI on_console_control(DWORD event) {
   return TRUE;
 }
 
-bool interrupt_arrived() {
-  return InterlockedCompareExchange(&interrupted, 0, 0) == 1;
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
 }
 
-void write_all(HANDLE handle, const char* data, std::size_t size) {
-  while (size > 0) {
-    DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
-    DWORD written = 0;
-    // Nobody can be told that standard output failed; the dialog goes on.
-    if (!WriteFile(handle, data, chunk, &written, nullptr) || written == 0) {
+// Puts the NUL device in place of a standard handle that is missing or not
+// open, so that no file the program opens can be taken for it.
+void keep_valid(DWORD which) {
+  HANDLE handle = GetStdHandle(which);
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+    SetLastError(NO_ERROR);
+    if (GetFileType(handle) != FILE_TYPE_UNKNOWN ||
+        GetLastError() == NO_ERROR) {
       return;
     }
-    data += written;
+  }
+  HANDLE null_device = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+  SetStdHandle(which, null_device);
+}
+
+DWORD at_most(std::size_t size, DWORD limit) {
+  return size > limit ? limit : static_cast<DWORD>(size);
+}
+
+// Writes all of text to handle. Returns false when an interrupt arrived.
+bool write_all(HANDLE handle, const char* text, std::size_t size) {
+  bool console = is_console(handle);
+  while (size > 0) {
+    DWORD piece = at_most(size, console ? 1024 : 0x10000000);
+    DWORD written = 0;
+    if (!begin_blocking_call()) return false;
+    BOOL done = FALSE;
+    if (console) {
+      wchar_t wide[1024];
+      DWORD units = static_cast<DWORD>(encode_utf16(text, piece, wide));
+      done = WriteConsoleW(handle, wide, units, &written, nullptr);
+      written = piece;
+    } else {
+      done = WriteFile(handle, text, piece, &written, nullptr);
+    }
+    end_blocking_call();
+    if (system_interrupted()) return false;
+    // Nobody can be told that standard output failed; the dialog goes on.
+    if (!done || written == 0) return true;
+    text += written;
     size -= written;
+  }
+  return true;
+}
+
+// Returns true when typed holds at least one whole character.
+bool typed_character_ready() {
+  if (typed_start == typed_end) return false;
+  char character = 0;
+  return decode_utf16_line(typed + typed_start, typed_end - typed_start,
+                           &character, 1, !typed_ended)
+             .written > 0;
+}
+
+// Reads the console once into typed. Returns false when an interrupt arrived.
+bool read_console() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD left = typed_end - typed_start;
+  for (DWORD i = 0; i < left; ++i) typed[i] = typed[typed_start + i];
+  typed_start = 0;
+  typed_end = left;
+  DWORD count = 0;
+  if (!begin_blocking_call()) return false;
+  BOOL read =
+      ReadConsoleW(input, typed + typed_end,
+                   static_cast<DWORD>(sizeof typed / sizeof *typed) - typed_end,
+                   &count, nullptr);
+  end_blocking_call();
+  if (read && count > 0) {
+    typed_end += count;
+    return true;
+  }
+  // Ctrl-C makes a console read return nothing, just before the handler
+  // runs on its own thread: give it a moment before calling this the end.
+  WaitForSingleObject(interrupt_event, 100);
+  if (system_interrupted()) return false;
+  typed_ended = true;
+  return true;
+}
+
+input_chunk read_typing(char* buffer, std::size_t capacity) {
+  for (;;) {
+    if (typed_start < typed_end) {
+      decoded_text text =
+          decode_utf16_line(typed + typed_start, typed_end - typed_start,
+                            buffer, capacity, !typed_ended);
+      if (text.written > 0) {
+        typed_start += static_cast<DWORD>(text.used);
+        return {input_event::data, text.written, text.flaw};
+      }
+    }
+    if (typed_ended) return {input_event::end, 0, input_flaw::none};
+    if (!read_console()) return {input_event::interrupted, 0, input_flaw::none};
   }
 }
 
-// Returns true when a read of standard input would have to wait.
-bool read_would_wait(HANDLE input) {
+}  // namespace
+
+bool begin_blocking_call() {
+  // Marked first, then looked: an interrupt in between sees the mark and
+  // cancels the call.
+  InterlockedExchange(&blocking, 1);
+  if (!system_interrupted()) return true;
+  InterlockedExchange(&blocking, 0);
+  return false;
+}
+
+void end_blocking_call() { InterlockedExchange(&blocking, 0); }
+
+void system_start() {
+  // Before anything is opened, so that nothing opened can become one of them.
+  keep_valid(STD_INPUT_HANDLE);
+  keep_valid(STD_OUTPUT_HANDLE);
+  keep_valid(STD_ERROR_HANDLE);
+  input_console = is_console(GetStdHandle(STD_INPUT_HANDLE));
+  InterlockedExchange(&interrupted, 0);
+  if (interrupt_event == nullptr) {
+    interrupt_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(),
+                    GetCurrentProcess(), &main_thread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    SetConsoleCtrlHandler(on_console_control, TRUE);
+  }
+}
+
+bool system_input_is_terminal() { return input_console; }
+
+bool system_input_would_wait() {
+  if (input_console) return !typed_ended && !typed_character_ready();
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   switch (GetFileType(input)) {
     case FILE_TYPE_PIPE: {
       DWORD available = 0;
@@ -82,81 +208,48 @@ bool read_would_wait(HANDLE input) {
     }
     case FILE_TYPE_DISK:
       return false;
-    default:  // the console, where the operator types
+    default:
       return true;
   }
 }
 
-}  // namespace
-
-void system_start() {
-  output_used = 0;
-  InterlockedExchange(&interrupted, 0);
-  if (interrupt_event == nullptr) {
-    interrupt_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(),
-                    GetCurrentProcess(), &main_thread, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
-    SetConsoleCtrlHandler(on_console_control, TRUE);
-  }
-}
-
-long system_read_input(char* buffer, std::size_t capacity) {
+input_chunk system_read_input(char* buffer, std::size_t capacity) {
+  if (input_console) return read_typing(buffer, capacity);
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  // The operator must see the whole question before we wait for the answer.
-  if (read_would_wait(input)) system_flush_output();
-  DWORD limit =
-      capacity > 0x10000000 ? 0x10000000 : static_cast<DWORD>(capacity);
   for (;;) {
-    if (interrupt_arrived()) return -1;
     DWORD count = 0;
-    InterlockedExchange(&reading, 1);
-    BOOL read = ReadFile(input, buffer, limit, &count, nullptr);
+    if (!begin_blocking_call()) {
+      return {input_event::interrupted, 0, input_flaw::none};
+    }
+    BOOL read =
+        ReadFile(input, buffer, at_most(capacity, 0x10000000), &count, nullptr);
     DWORD error = read ? ERROR_SUCCESS : GetLastError();
-    InterlockedExchange(&reading, 0);
-    if (read && count > 0) return static_cast<long>(count);
-    // Ctrl-C makes a console read return nothing, just before the handler
-    // runs on its own thread: give it a moment before calling this the end.
-    if (GetFileType(input) == FILE_TYPE_CHAR) {
-      WaitForSingleObject(interrupt_event, 100);
+    end_blocking_call();
+    if (system_interrupted()) {
+      return {input_event::interrupted, 0, input_flaw::none};
     }
-    if (interrupt_arrived()) return -1;
+    if (read && count > 0) return {input_event::data, count, input_flaw::none};
     if (error == ERROR_OPERATION_ABORTED) continue;
-    return 0;  // the end of the input, a broken pipe, or no input at all
+    // The end of the input, a broken pipe, or no input at all.
+    return {input_event::end, 0, input_flaw::none};
   }
 }
 
-void system_write_output(const char* text, std::size_t length) {
-  if (length > sizeof output_queue - output_used) {
-    system_flush_output();
-    if (length > sizeof output_queue) {
-      write_all(GetStdHandle(STD_OUTPUT_HANDLE), text, length);
-      return;
-    }
-  }
-  std::memcpy(output_queue + output_used, text, length);
-  output_used += length;
+bool system_write(output_channel channel, const char* text, std::size_t size) {
+  return write_all(
+      GetStdHandle(channel == output_channel::screen ? STD_OUTPUT_HANDLE
+                                                     : STD_ERROR_HANDLE),
+      text, size);
 }
 
-void system_flush_output() {
-  write_all(GetStdHandle(STD_OUTPUT_HANDLE), output_queue, output_used);
-  output_used = 0;
-}
-
-void system_write_error(const char* text) {
-  write_all(GetStdHandle(STD_ERROR_HANDLE), text, std::strlen(text));
+bool system_interrupted() {
+  return InterlockedCompareExchange(&interrupted, 0, 0) == 1;
 }
 
 bool system_wait_one_second() {
   return WaitForSingleObject(interrupt_event, 1000) == WAIT_TIMEOUT;
 }
 
-void system_exit(int status) {
-  system_flush_output();
-  ExitProcess(static_cast<UINT>(status));
-}
+void system_exit(int status) { ExitProcess(static_cast<UINT>(status)); }
 
-void system_exit_by_interrupt() {
-  system_flush_output();
-  ExitProcess(interrupted_status);
-}
+void system_exit_by_interrupt() { ExitProcess(interrupted_status); }

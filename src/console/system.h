@@ -1,40 +1,68 @@
-// The operating system as the console shell sees it: standard input and
-// output, the one-second wait, interrupts and the end of the process.
-// system-posix.cc and system-win32.cc implement it; system_fake.cc stands in
-// for both in the tests and the fuzzer.
+// The operating system as the console shell sees it: the standard
+// descriptors, the one-second wait, interrupts and the end of the process.
+// system-posix.cc and system-win32.cc implement it; testing/system_fake.cc
+// stands in for both in the tests and the fuzzer. Everything above it, the
+// output queue among it, is portable.
 #ifndef ZEPH_CONSOLE_SYSTEM_H_
 #define ZEPH_CONSOLE_SYSTEM_H_
 
 #include <cstddef>
 
-// Puts standard input and output in binary mode, empties the output queue and
-// installs the interrupt handlers. Called once, before anything is written.
+#include "console/code_page.h"
+
+// Makes sure that standard input, output and error are open, so that no file
+// the program opens can take their place, and installs the interrupt
+// handlers. Called once, before anything is read or written.
 void system_start();
 
-// Reads what standard input has into buffer, at most capacity bytes, writing
-// out standard output first when the read would have to wait. Returns the
-// number of bytes read, 0 at the end of the input (or when standard input
-// cannot be read), or -1 when an interrupt arrived.
-long system_read_input(char* buffer, std::size_t capacity);
+// Returns true when standard input is a terminal (on Windows, a console),
+// where the operator types and the typing is converted to code page 437.
+bool system_input_is_terminal();
 
-// Queues length bytes of text for standard output.
-void system_write_output(const char* text, std::size_t length);
+// Returns true when a read of standard input would have to wait for the
+// operator.
+bool system_input_would_wait();
 
-// Writes out everything queued for standard output.
-void system_flush_output();
+// What a read of standard input gave.
+enum class input_event {
+  data,         // count bytes of code page 437 text
+  end,          // the input is over (or cannot be read)
+  interrupted,  // an interrupt arrived, or the terminal hung up
+  continued,    // the program was stopped and continued on a terminal
+};
 
-// Writes text to standard error at once.
-void system_write_error(const char* text);
+struct input_chunk {
+  input_event event;
+  std::size_t count;
+  // On a terminal a chunk holds at most one line, so that its flaw belongs
+  // to the line that its bytes are part of; elsewhere it is always none.
+  input_flaw flaw;
+};
+
+// Reads what standard input has into buffer, at most capacity bytes, waiting
+// for it when need be. Returns what the read gave.
+input_chunk system_read_input(char* buffer, std::size_t capacity);
+
+// Where the program's text goes.
+enum class output_channel { screen, error };
+
+// Writes size bytes of code page 437 text to the channel, waiting while it
+// cannot take them. Returns false when an interrupt arrived first; a
+// descriptor that fails is given up silently, since nobody can be told.
+bool system_write(output_channel channel, const char* text, std::size_t size);
+
+// Returns true once an interrupt has arrived.
+bool system_interrupted();
 
 // Waits one second of clock time. Returns true when the second has passed,
 // false when an interrupt cut it short.
 bool system_wait_one_second();
 
-// Writes out standard output and ends the process with status.
+// Ends the process with status.
 [[noreturn]] void system_exit(int status);
 
-// Writes out standard output and ends the process the way the interrupt that
-// arrived ends a program, so that the caller sees that interrupt.
+// Ends the process the way the interrupt that arrived ends a program, so that
+// the caller sees that interrupt.
 [[noreturn]] void system_exit_by_interrupt();
 
 #endif  // ZEPH_CONSOLE_SYSTEM_H_

@@ -1,7 +1,7 @@
 // The colour text console on which the title is shown. terminal-posix.cc and
-// terminal-win32.cc implement it; system_fake.cc stands in for both in tests.
-// When standard output is not a console, the clearing and the colours are
-// left out and the text goes out plain, in order with the rest of it.
+// terminal-win32.cc implement it; testing/system_fake.cc stands in for both.
+// Each call acts at once, around the screen's queue, and does nothing when
+// standard output is not a console.
 #ifndef ZEPH_CONSOLE_TERMINAL_H_
 #define ZEPH_CONSOLE_TERMINAL_H_
 
@@ -13,8 +13,5 @@ void terminal_clear_screen();
 
 // Sets the colour of the text written after it; the background stays.
 void terminal_set_colour(text_colour colour);
-
-// Writes code page 437 text at the cursor, in the current colour.
-void terminal_write(const char* text);
 
 #endif  // ZEPH_CONSOLE_TERMINAL_H_

@@ -2,6 +2,7 @@
 
 #include "console/pause.h"
 #include "console/prompt.h"
+#include "console/screen.h"
 #include "files/delete_file.h"
 
 int delete_config() {

@@ -2,10 +2,14 @@
 #include <unistd.h>
 
 #include "files/delete_file.h"
+#include "files/file_name.h"
 
 delete_result delete_file(const char* name) {
+  system_name buffer;
+  const char* path = system_file_name(name, buffer);
+  if (path == nullptr) return delete_result::other_failure;
   // unlink(), not remove(): remove() would take an empty directory too.
-  if (unlink(name) == 0) return delete_result::deleted;
+  if (unlink(path) == 0) return delete_result::deleted;
   return classify_delete_error(static_cast<unsigned long>(errno));
 }
 

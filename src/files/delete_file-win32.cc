@@ -1,10 +1,14 @@
 #include <windows.h>
 
 #include "files/delete_file.h"
+#include "files/file_name.h"
 
 delete_result delete_file(const char* name) {
-  // DeleteFileA removes files only; a directory is refused as access denied.
-  if (DeleteFileA(name)) return delete_result::deleted;
+  system_name buffer;
+  const wchar_t* path = system_file_name(name, buffer);
+  if (path == nullptr) return delete_result::other_failure;
+  // DeleteFileW removes files only; a directory is refused as access denied.
+  if (DeleteFileW(path)) return delete_result::deleted;
   return classify_delete_error(GetLastError());
 }
 

@@ -1,8 +1,5 @@
 #include "testing/file_system_fake.h"
 
-#include <stdio.h>
-
-#include <cstdlib>
 #include <cstring>
 
 #include "config/output_file.h"
@@ -12,16 +9,24 @@ namespace {
 
 // Every file by name.
 std::map<std::string, std::string> files;
-// The open file: its name, its stream, and the memory the stream writes to.
+// The name of the open file, if one is.
 std::string open_name;
-std::FILE* open_stream = nullptr;
-char* open_memory = nullptr;
-std::size_t open_size = 0;
+bool file_is_open = false;
+int syncs = 0;
 // The first misuse seen, or "".
 std::string misuse;
 
+// The one handle the fake gives out.
+constexpr os_file the_handle = 3;
+
 bool openable(const char* name) {
   return name[0] != '\0' && std::strpbrk(name, "/\\") == nullptr;
+}
+
+bool is_open(os_file file) {
+  if (file_is_open && file == the_handle) return true;
+  if (misuse.empty()) misuse = "a handle used that was not open";
+  return false;
 }
 
 }  // namespace
@@ -29,47 +34,56 @@ bool openable(const char* name) {
 void fake_files_reset() {
   files.clear();
   open_name.clear();
-  open_stream = nullptr;
-  open_memory = nullptr;
-  open_size = 0;
+  file_is_open = false;
+  syncs = 0;
   misuse.clear();
 }
 
 const std::map<std::string, std::string>& fake_files() { return files; }
 
-bool fake_file_open() { return open_stream != nullptr; }
+void fake_put_file(const std::string& name, const std::string& content) {
+  files[name] = content;
+}
+
+bool fake_file_open() { return file_is_open; }
+
+int fake_syncs() { return syncs; }
 
 const std::string& fake_files_misuse() { return misuse; }
 
-std::FILE* open_output_file(const char* name, open_mode mode) {
-  if (open_stream != nullptr) {
+file_status open_output_file(const char* name, open_mode mode, os_file* file) {
+  if (file_is_open) {
     if (misuse.empty()) misuse = "a second file opened while one is open";
-    return nullptr;
+    return file_status::failed;
   }
-  if (!openable(name)) return nullptr;
+  if (!openable(name)) return file_status::failed;
   std::string& content = files[name];
   if (mode == open_mode::write) content.clear();
-  open_stream = open_memstream(&open_memory, &open_size);
-  if (open_stream == nullptr) std::abort();
-  std::fwrite(content.data(), 1, content.size(), open_stream);
   open_name = name;
-  return open_stream;
+  file_is_open = true;
+  *file = the_handle;
+  return file_status::done;
 }
 
-bool close_output_file(std::FILE* stream) {
-  if (stream == nullptr || stream != open_stream) {
-    if (misuse.empty()) misuse = "a stream closed that was not open";
-    return false;
+file_status write_output_file(os_file file, const char* data, std::size_t size,
+                              std::size_t* written) {
+  *written = 0;
+  if (!is_open(file) || open_name.rfind("FULL", 0) == 0) {
+    return file_status::failed;
   }
-  std::fclose(stream);
-  bool full = open_name.rfind("FULL", 0) == 0;
-  // On a full disk nothing of what was written reaches the file.
-  if (!full) files[open_name].assign(open_memory, open_size);
-  std::free(open_memory);
-  open_stream = nullptr;
-  open_memory = nullptr;
-  open_size = 0;
-  return !full;
+  files[open_name].append(data, size);
+  *written = size;
+  return file_status::done;
+}
+
+void sync_output_file(os_file file) {
+  if (is_open(file)) ++syncs;
+}
+
+bool close_output_file(os_file file) {
+  if (!is_open(file)) return false;
+  file_is_open = false;
+  return true;
 }
 
 delete_result delete_file(const char* name) {

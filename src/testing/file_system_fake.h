@@ -1,10 +1,11 @@
-// Controls of file_system_fake.cc, the in-memory file system that the fuzzer
-// links in place of the real file functions, so that it never touches a real
-// file.
+// Controls of file_system_fake.cc, the in-memory file system that the tests
+// and the fuzzer link in place of the real file functions, so that they
+// never touch a real file.
 //
 // Its rules: an empty name, or one with a '/' or '\' in it, cannot be opened
 // (no directory exists); writes to a file whose name begins with "FULL" fail,
-// as on a full disk; a name with a '!' in it cannot be deleted.
+// as on a full disk; a name with a '!' in it cannot be deleted. What is
+// written reaches the file at once, as handed to the operating system.
 #ifndef ZEPH_TESTING_FILE_SYSTEM_FAKE_H_
 #define ZEPH_TESTING_FILE_SYSTEM_FAKE_H_
 
@@ -14,14 +15,20 @@
 // Empties the file system.
 void fake_files_reset();
 
-// Returns the files by name, with their contents as last closed.
+// Returns the files by name, with their contents as written so far.
 const std::map<std::string, std::string>& fake_files();
+
+// Puts a file in place before a run.
+void fake_put_file(const std::string& name, const std::string& content);
 
 // Returns true while a file is open.
 bool fake_file_open();
 
+// Returns how often the open file was synced to disk.
+int fake_syncs();
+
 // Returns a description of the first misuse seen (a second file opened while
-// one is open, a stream closed that was not opened), or "".
+// one is open, a handle used that was not open), or "".
 const std::string& fake_files_misuse();
 
 #endif  // ZEPH_TESTING_FILE_SYSTEM_FAKE_H_

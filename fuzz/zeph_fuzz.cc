@@ -11,8 +11,8 @@
 
 #include "config/config_file.h"
 #include "console/menu.h"
-#include "console/system_fake.h"
 #include "testing/file_system_fake.h"
+#include "testing/system_fake.h"
 
 namespace {
 
@@ -64,7 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // Odd lengths are read in small pieces, so that lines cross the reads.
   std::size_t chunk =
       size % 2 == 1 ? 1 + size % 13 : static_cast<std::size_t>(-1);
-  fake_system_reset(typed, chunk);
+  {
+    fake_console console;
+    console.input = typed;
+    console.reads_wait = false;
+    console.chunks = {chunk};
+    fake_system_reset(console);
+  }
   fake_discard_output(true);
   fake_files_reset();
   try {

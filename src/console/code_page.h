@@ -1,0 +1,57 @@
+// Code page 437, the text of the configuration file and of everything inside
+// the program, and the Unicode forms that terminals and Windows speak. The
+// platform files convert at the edges with these; nothing else needs them.
+#ifndef ZEPH_CONSOLE_CODE_PAGE_H_
+#define ZEPH_CONSOLE_CODE_PAGE_H_
+
+#include <cstddef>
+
+// What converting typed text into code page 437 met besides text it stores.
+// The worse of two flaws is the greater.
+enum class input_flaw {
+  none,
+  control_character,  // a control byte other than tab, CR, LF and Ctrl-Z
+  not_in_code_page,   // a character code page 437 lacks, or broken UTF-8
+};
+
+// Returns the Unicode character of a code page 437 byte. Bytes below 0x80
+// are ASCII, control bytes included.
+char32_t unicode_of_cp437(unsigned char byte);
+
+// Returns the code page 437 byte of a Unicode character, or -1 when code page
+// 437 lacks it. Characters below 0x80 are their own bytes.
+int cp437_of_unicode(char32_t character);
+
+// Returns the flaw that a typed code page 437 byte makes by itself.
+input_flaw flaw_of_typed_byte(unsigned char byte);
+
+// The result of turning UTF-8 into code page 437.
+struct decoded_text {
+  std::size_t used;     // bytes of the UTF-8 text taken
+  std::size_t written;  // code page 437 bytes written
+  input_flaw flaw;      // the worst flaw met
+};
+
+// Turns the UTF-8 text [text, text + size) into code page 437 at output,
+// which has room for capacity bytes, stopping after a line feed or a Ctrl-Z
+// byte. A character that code page 437 lacks, or a byte that is not UTF-8, is
+// written as '?' and flagged. With more_may_follow, a character cut off at
+// the end is left untaken for the next call; otherwise it is flagged.
+decoded_text decode_utf8_line(const char* text, std::size_t size, char* output,
+                              std::size_t capacity, bool more_may_follow);
+
+// Writes the UTF-8 form of [text, text + size), code page 437, to output,
+// which must have room for 3 * size bytes. Returns the bytes written.
+std::size_t encode_utf8(const char* text, std::size_t size, char* output);
+
+// decode_utf8_line for UTF-16 code units, as the Windows console gives them
+// (held in wchar_t, whatever its width on this platform).
+decoded_text decode_utf16_line(const wchar_t* text, std::size_t size,
+                               char* output, std::size_t capacity,
+                               bool more_may_follow);
+
+// Writes the UTF-16 form of [text, text + size), code page 437, to output,
+// which must have room for size code units. Returns the units written.
+std::size_t encode_utf16(const char* text, std::size_t size, wchar_t* output);
+
+#endif  // ZEPH_CONSOLE_CODE_PAGE_H_

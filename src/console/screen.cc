@@ -1,0 +1,58 @@
+#include "console/screen.h"
+
+#include <cstring>
+
+#include "console/shutdown.h"
+#include "console/system.h"
+
+namespace {
+
+// Text for standard output that has not been written yet.
+char queue[1 << 16];
+// Bytes of queue in use.
+std::size_t queued = 0;
+
+void write_now(const char* text, std::size_t size) {
+  if (!system_write(output_channel::screen, text, size)) end_at_interrupt();
+}
+
+}  // namespace
+
+void start_screen() { queued = 0; }
+
+void write_text(const char* text) { write_screen(text, std::strlen(text)); }
+
+void write_screen(const char* text, std::size_t size) {
+  if (size > sizeof queue - queued) {
+    flush_screen();
+    if (size > sizeof queue) {
+      write_now(text, size);
+      return;
+    }
+  }
+  std::memcpy(queue + queued, text, size);
+  queued += size;
+}
+
+void flush_screen() {
+  std::size_t size = queued;
+  // Emptied first: an interrupt in the write ends the program, and what it
+  // did not write must not be written twice by the end's own flush.
+  queued = 0;
+  if (size > 0) write_now(queue, size);
+}
+
+void write_error(const char* text) {
+  system_write(output_channel::error, text, std::strlen(text));
+}
+
+void clear_screen() {
+  // The terminal is written around the queue, so the queue goes first.
+  flush_screen();
+  terminal_clear_screen();
+}
+
+void set_text_colour(text_colour colour) {
+  flush_screen();
+  terminal_set_colour(colour);
+}

@@ -1,0 +1,34 @@
+// The screen: standard output, queued, so that answers piped in meet large
+// writes, and written out before the program waits, so that the operator
+// always sees the whole question; and standard error.
+#ifndef ZEPH_CONSOLE_SCREEN_H_
+#define ZEPH_CONSOLE_SCREEN_H_
+
+#include <cstddef>
+
+#include "console/terminal.h"
+
+// Empties the queue. Called once when the program starts.
+void start_screen();
+
+// Queues text for standard output.
+void write_text(const char* text);
+
+// Queues size bytes of text for standard output.
+void write_screen(const char* text, std::size_t size);
+
+// Writes out what is queued. Ends the program when an interrupt arrives
+// while it waits for standard output to take the text.
+void flush_screen();
+
+// Writes text to standard error at once; what is queued stays queued.
+void write_error(const char* text);
+
+// Clears the screen, as far as standard output is a terminal.
+void clear_screen();
+
+// Sets the colour of the text written after it, as far as standard output
+// is a terminal.
+void set_text_colour(text_colour colour);
+
+#endif  // ZEPH_CONSOLE_SCREEN_H_

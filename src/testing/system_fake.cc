@@ -1,0 +1,156 @@
+#include "testing/system_fake.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/code_page.h"
+#include "console/system.h"
+#include "console/terminal.h"
+
+namespace {
+
+// The run's console, and how far its input has been read.
+fake_console console;
+std::size_t input_read = 0;
+// Reads and pauses so far.
+int reads = 0;
+int pauses = 0;
+// True once an interrupt has arrived.
+bool interrupted = false;
+// True once a read reported the end of the input.
+bool end_reported = false;
+// Reads after that.
+int late_reads = 0;
+// Standard output and standard error as written.
+std::string output;
+std::string error_output;
+std::vector<std::string> screens_at_pauses;
+int screen_writes = 0;
+// True when output is not recorded.
+bool discard_output = false;
+std::function<void()> wait_hook;
+
+void record(const char* text) {
+  if (!discard_output) output += text;
+}
+
+std::size_t chunk_limit() {
+  if (console.chunks.empty()) return static_cast<std::size_t>(-1);
+  std::size_t index =
+      std::min(static_cast<std::size_t>(reads - 1), console.chunks.size() - 1);
+  return std::max<std::size_t>(console.chunks[index], 1);
+}
+
+}  // namespace
+
+void fake_system_reset(const fake_console& new_console) {
+  console = new_console;
+  input_read = 0;
+  reads = 0;
+  pauses = 0;
+  interrupted = false;
+  end_reported = false;
+  late_reads = 0;
+  output.clear();
+  error_output.clear();
+  screens_at_pauses.clear();
+  screen_writes = 0;
+  wait_hook = nullptr;
+}
+
+void fake_system_reset(const std::string& input) {
+  fake_console typed;
+  typed.input = input;
+  fake_system_reset(typed);
+}
+
+const std::string& fake_output() { return output; }
+
+int fake_screen_writes() { return screen_writes; }
+
+const std::vector<std::string>& fake_screens_at_pauses() {
+  return screens_at_pauses;
+}
+
+const std::string& fake_error_output() { return error_output; }
+
+int fake_reads_after_end() { return late_reads; }
+
+void fake_discard_output(bool discard) { discard_output = discard; }
+
+void fake_on_wait(std::function<void()> hook) { wait_hook = std::move(hook); }
+
+void system_start() {}
+
+bool system_input_is_terminal() { return console.terminal; }
+
+bool system_input_would_wait() {
+  bool waits = console.reads_wait && !end_reported;
+  // The hook sees what the program wrote out just before: it asks first.
+  if (waits && wait_hook) wait_hook();
+  return waits;
+}
+
+input_chunk system_read_input(char* buffer, std::size_t capacity) {
+  ++reads;
+  if (end_reported) ++late_reads;
+  if (reads == console.interrupt_at_read) {
+    interrupted = true;
+    return {input_event::interrupted, 0, input_flaw::none};
+  }
+  if (reads == console.signal_at_read) interrupted = true;
+  if (reads == console.continue_at_read) {
+    return {input_event::continued, 0, input_flaw::none};
+  }
+  std::size_t left = console.input.size() - input_read;
+  std::size_t count = std::min({capacity, chunk_limit(), left});
+  if (count == 0) {
+    end_reported = true;
+    return {input_event::end, 0, input_flaw::none};
+  }
+  const char* next = console.input.data() + input_read;
+  if (!console.terminal) {
+    std::memcpy(buffer, next, count);
+    input_read += count;
+    return {input_event::data, count, input_flaw::none};
+  }
+  decoded_text text =
+      decode_utf8_line(next, count, buffer, capacity, count < left);
+  if (text.written == 0) {
+    // A character cut by the chunk: take it whole.
+    text = decode_utf8_line(next, left, buffer, capacity, false);
+  }
+  input_read += text.used;
+  return {input_event::data, text.written, text.flaw};
+}
+
+bool system_write(output_channel channel, const char* text, std::size_t size) {
+  if (channel == output_channel::error) {
+    error_output.append(text, size);
+    return true;
+  }
+  ++screen_writes;
+  if (!discard_output) output.append(text, size);
+  return true;
+}
+
+bool system_interrupted() { return interrupted; }
+
+bool system_wait_one_second() {
+  ++pauses;
+  if (wait_hook) wait_hook();
+  screens_at_pauses.push_back(output);
+  record("{pause}");
+  if (pauses == console.interrupt_at_pause) interrupted = true;
+  return !interrupted;
+}
+
+void system_exit(int status) { throw fake_exit{status, false}; }
+
+void system_exit_by_interrupt() { throw fake_exit{0, true}; }
+
+void terminal_clear_screen() { record("{clear}"); }
+
+void terminal_set_colour(text_colour colour) {
+  record(colour == text_colour::light_cyan ? "{colour 11}" : "{colour 7}");
+}

@@ -1,0 +1,75 @@
+// Controls of system_fake.cc, the console that the tests and the fuzzer link
+// in place of the real one: standard input comes from a string, read in
+// chunks of chosen sizes; standard output and error go to strings; an
+// interrupt, or a stop and continue, arrives where the test says; and the end
+// of the process is an exception that only the test catches.
+#ifndef ZEPH_TESTING_SYSTEM_FAKE_H_
+#define ZEPH_TESTING_SYSTEM_FAKE_H_
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Thrown where the real program would end.
+struct fake_exit {
+  int status;
+  bool by_interrupt;
+};
+
+// What the fake console does in a run.
+struct fake_console {
+  // What standard input gives.
+  std::string input;
+  // The most bytes that each read returns, one size a read, the last size
+  // for all later reads; all that is left when empty.
+  std::vector<std::size_t> chunks;
+  // Standard input is a terminal: the input is UTF-8, decoded into code page
+  // 437 a line at a time, as on a POSIX terminal.
+  bool terminal = false;
+  // Whether a read of standard input would wait (an operator typing) or not
+  // (an answer file).
+  bool reads_wait = true;
+  // The read (counting from 1) at which an interrupt arrives and the read
+  // reports it, or 0 for none.
+  int interrupt_at_read = 0;
+  // The read at which an interrupt arrives while the read still gives its
+  // input, as when answers keep coming; 0 for none.
+  int signal_at_read = 0;
+  // The pause (counting from 1) that an interrupt cuts short, or 0.
+  int interrupt_at_pause = 0;
+  // The read at which the program is stopped and continued, or 0.
+  int continue_at_read = 0;
+};
+
+// Starts afresh with console.
+void fake_system_reset(const fake_console& console);
+
+// Starts afresh with input read at once, as from an operator.
+void fake_system_reset(const std::string& input);
+
+// Returns what was written to standard output, with the console's effects
+// marked: "{clear}", "{colour N}" and "{pause}" where each pause waited.
+const std::string& fake_output();
+
+// Returns how many writes standard output was given.
+int fake_screen_writes();
+
+// Returns the screen as it stood each time a pause began.
+const std::vector<std::string>& fake_screens_at_pauses();
+
+// Returns what was written to standard error.
+const std::string& fake_error_output();
+
+// Returns how often standard input was read after it had reported its end.
+int fake_reads_after_end();
+
+// Keeps standard output from being recorded, for runs whose output nobody
+// looks at.
+void fake_discard_output(bool discard);
+
+// Calls hook each time the program is about to wait: at a read that would
+// wait and at each pause, after what it writes out before waiting.
+void fake_on_wait(std::function<void()> hook);
+
+#endif  // ZEPH_TESTING_SYSTEM_FAKE_H_
