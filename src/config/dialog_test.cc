@@ -1,1 +1,593 @@
+// The create, add and delete dialogs run in process from the menu, against
+// the fake console and the in-memory file system: each case is what the
+// operator types, and what the screen and the files show afterwards.
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/config_file.h"
+#include "console/menu.h"
+#include "testing/file_system_fake.h"
+#include "testing/screens.h"
+#include "testing/sessions.h"
+#include "testing/system_fake.h"
+
+namespace {
+
+// The fake console marks where the screen is cleared and the colour set.
+const std::string banner =
+    "{clear}\n\n\n{colour 11}" + expected_title + "{colour 7}\r\n";
+const std::string menu = expected_menu;
+const std::string pause = expected_pause;
+const std::string invalid_choice = expected_invalid_choice;
+const std::string ended_early =
+    "zeph: input ended before the dialog was complete\n";
+
+struct session_result {
+  int status = -1;
+  bool by_interrupt = false;
+  std::string output;
+  std::string error;
+};
+
+// Runs the program from its start on console and the file system as it
+// stands; files put in place before stay.
+session_result run_console(const fake_console& console) {
+  fake_system_reset(console);
+  session_result result;
+  try {
+    result.status = run_command_loop();
+  } catch (const fake_exit& exit) {
+    result.status = exit.status;
+    result.by_interrupt = exit.by_interrupt;
+  }
+  result.output = fake_output();
+  result.error = fake_error_output();
+  // Every way out closes the file; a run that did not must not leave it
+  // open for the next case.
+  EXPECT_EQ(config_file, nullptr) << console.input;
+  EXPECT_FALSE(fake_file_open()) << console.input;
+  EXPECT_EQ(fake_files_misuse(), "") << console.input;
+  if (config_file != nullptr) close_config_file();
+  return result;
+}
+
+// Runs typed as an answer file gives it: all at once, never waiting.
+session_result run_typed(const std::string& typed) {
+  fake_console console;
+  console.input = typed;
+  console.reads_wait = false;
+  return run_console(console);
+}
+
+// Returns the file that name holds, or "(none)".
+std::string file(const std::string& name) {
+  auto found = fake_files().find(name);
+  return found == fake_files().end() ? "(none)" : found->second;
+}
+
+// Runs a create session in a fresh file system and returns its file.
+std::string create(const create_session& session) {
+  fake_files_reset();
+  session_result result = run_typed(session.typed());
+  EXPECT_EQ(result.status, 0) << session.typed();
+  EXPECT_EQ(result.error, "") << session.typed();
+  return file("EXAMPLE.CFG");
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class DialogTest : public testing::Test {
+ protected:
+  void SetUp() override { fake_files_reset(); }
+};
+
+TEST_F(DialogTest, TheTypicalCreateSessionWritesTheExampleFile) {
+  fake_put_file("EXAMPLE.CFG", std::string(100000, 'x'));
+  session_result result = run_typed(create_session{}.typed());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(file("EXAMPLE.CFG"), example_file);
+  EXPECT_EQ(result.output, banner + menu + example_questions + menu);
+}
+
+TEST_F(DialogTest, CreateAsksAgainUntilEachRequiredAnswerIsGiven) {
+  create_session session;
+  session.version = "1\n4\ntwo\n\n3rd\n";
+  session.work = "\n\nc:\\work\n";
+  session.qwk = "\nc:\\qwk\n";
+  session.append = "yes\n\ny\n";
+  session.local = "\n\nLocal Operator\n";
+  session.log = "\nC:\\MAIL\\MAIL.LOG\n";
+  std::string written = create(session);
+  EXPECT_EQ(written.substr(0, 69),
+            "SYSTEM      = WILDCAT3\r\n"
+            "WORK        = c:\\work\r\n"
+            "QWKDIR      = c:\\qwk\r\n");
+  EXPECT_TRUE(contains(written, "APPEND      = Y\r\n"));
+  EXPECT_TRUE(contains(written, "LOCSYSOP    = Local Operator\r\n"));
+
+  session.version = " 2\n";
+  EXPECT_EQ(create(session).substr(0, 24), "SYSTEM      = WILDCAT2\r\n");
+}
+
+TEST_F(DialogTest, EachPackerChoiceWritesItsLine) {
+  const struct {
+    const char* typed;
+    const char* line;
+  } cases[] = {
+      {"1\n", "PACKER      = PKZIP -es ! , PKUNZIP -o !\r\n"},
+      {"2\n", "PACKER      = PKZIP -es ! , PKUNZIP -o !\r\n"},
+      {"3\n", "PACKER      = ARJ a ! , ARJ e -y !\r\n"},
+      {"4\n", "PACKER      = LHA a -m ! , LHA e -m !\r\n"},
+      {"5\n", "PACKER      = PKPAK -a ! , PKUNPAK -r !\r\n"},
+      {"65541\n", "PACKER      = PKPAK -a ! , PKUNPAK -r !\r\n"},
+      {"0\n6\nzip\n65540\n4\n", "PACKER      = LHA a -m ! , LHA e -m !\r\n"},
+  };
+  for (const auto& c : cases) {
+    create_session session;
+    session.packer = c.typed;
+    EXPECT_TRUE(contains(
+        create(session),
+        std::string("REPDIR      = C:\\MAIL\\OUT\r\n") + c.line + "APPEND"))
+        << c.typed;
+  }
+  create_session session;
+  session.packer = "0\n9\n1\n";
+  const std::string question =
+      "\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: ";
+  EXPECT_TRUE(contains(run_typed(session.typed()).output,
+                       question + invalid_choice + question + invalid_choice +
+                           question + "\nAppend"));
+}
+
+TEST_F(DialogTest, TheAttachmentLimitKeepsAll32Bits) {
+  const struct {
+    const char* typed;
+    const char* value;
+  } cases[] = {
+      {"\n", "0"},
+      {"abc\n", "0"},
+      {"2048 bytes\n", "2048"},
+      {"-5\n", "-5"},
+      {"4294967295\n", "-1"},
+      {"4294967296\n", "0"},
+      {"2147483648\n", "-2147483648"},
+      {"2147483647\n", "2147483647"},
+      {" \t+0012\n", "12"},
+  };
+  for (const auto& c : cases) {
+    create_session session;
+    session.limit = c.typed;
+    EXPECT_TRUE(contains(create(session), std::string("\r\nATTLIMIT    = ") +
+                                              c.value + "\r\n\r\nCONF"))
+        << c.typed;
+  }
+}
+
+TEST_F(DialogTest, TtagIsWrittenInCapitalsOrLeftOut) {
+  const struct {
+    const char* typed;
+    const char* tail;
+  } cases[] = {
+      {"y\n", "ATTLIMIT    = 0\r\nTTAG        = Y\r\n\r\nCONF"},
+      {"maybe\n", "ATTLIMIT    = 0\r\nTTAG        = MAYBE\r\n\r\nCONF"},
+      {"\n", "ATTLIMIT    = 0\r\n\r\nCONF"},
+  };
+  for (const auto& c : cases) {
+    create_session session;
+    session.ttag = c.typed;
+    EXPECT_TRUE(contains(create(session), c.tail)) << c.typed;
+  }
+  create_session no_blocks;
+  no_blocks.ttag = "n\n";
+  no_blocks.conferences = "\n";
+  std::string written = create(no_blocks);
+  EXPECT_EQ(written.substr(written.size() - 17), "TTAG        = N\r\n");
+}
+
+TEST_F(DialogTest, RepeatedEntriesAreWrittenInTheirOrder) {
+  create_session session;
+  session.entries = "one\ntwo\n\nMe\n\nA B\n\n";
+  EXPECT_TRUE(contains(create(session),
+                       "VERBOSE     = Y\r\n"
+                       "TCAN        = one\r\n"
+                       "TCAN        = two\r\n"
+                       "PRIVNAME    = Me\r\n"
+                       "TRANSLATE   = A B\r\n"
+                       "LOCSYSOP"));
+}
+
+TEST_F(DialogTest, TagLinesAreAssembledFromTheLetterAndTheTagline) {
+  const std::string t65(65, 't');
+  const std::string t62(62, 'u');
+  const std::string k62(62, 'k');
+  const struct {
+    std::string letter;
+    std::string tagline;
+    std::string line;  // empty when none is written
+  } cases[] = {
+      {"a", "Via the Hub", "IMPORTTAG   = A, Via the Hub"},
+      {"", "Via the Hub", "IMPORTTAG   = Via the Hub"},
+      {"a", "", ""},
+      {"", "", ""},
+      {"ab c", "mixed Case", "IMPORTTAG   = AB C, mixed Case"},
+      {"", t65, "IMPORTTAG   = " + t65},      // 79 exactly
+      {"b", t62, "IMPORTTAG   = B, " + t62},  // 79 exactly
+      {k62, "x", "IMPORTTAG   = " + std::string(62, 'K') + ", x"},
+  };
+  for (const auto& c : cases) {
+    create_session session;
+    session.tags =
+        c.letter + "\n" + c.tagline + "\n" + c.letter + "\n" + c.tagline + "\n";
+    std::string expected = "HUBSYSOP    = Hub Operator\r\n";
+    if (!c.line.empty()) {
+      std::string export_line = c.line;
+      export_line.replace(0, 6, "EXPORT");
+      expected += c.line + "\r\n" + export_line + "\r\n";
+    }
+    expected += "LOGFILE";
+    EXPECT_TRUE(contains(create(session), expected))
+        << c.letter << " / " << c.tagline;
+  }
+}
+
+TEST_F(DialogTest, TagAnswersTooLongForTheLineAreRefusedAndAskedAgain) {
+  const std::string letter_question = "\nImport TAG Letter: ";
+  const std::string tagline_question = "\nImport Tagline: \n";
+  const struct {
+    std::string typed;     // the import exchange's answers
+    std::string refusals;  // what the screen shows of it
+    std::string line;
+  } cases[] = {
+      {std::string(63, 'k') + "\nk\nshort\n",
+       letter_question + "\a\tTAG Letter too long! At most 62 characters.\n" +
+           letter_question + tagline_question,
+       "IMPORTTAG   = K, short\r\n"},
+      {"\n" + std::string(66, 't') + "\nshort\n",
+       letter_question + tagline_question +
+           "\a\tTagline too long! At most 65 characters.\n" + tagline_question,
+       "IMPORTTAG   = short\r\n"},
+      {"b\n" + std::string(63, 'u') + "\n\n",
+       letter_question + tagline_question +
+           "\a\tTagline too long! At most 62 characters.\n" + tagline_question,
+       ""},
+      {std::string(62, 'k') + "\nxy\nx\n",
+       letter_question + tagline_question +
+           "\a\tTagline too long! At most 1 characters.\n" + tagline_question,
+       "IMPORTTAG   = " + std::string(62, 'K') + ", x\r\n"},
+  };
+  for (const auto& c : cases) {
+    create_session session;
+    session.tags = c.typed + "\n\n";
+    std::string written = create(session);
+    EXPECT_TRUE(contains(written,
+                         "HUBSYSOP    = Hub Operator\r\n" + c.line + "LOGFILE"))
+        << c.typed;
+    session_result result = run_typed(session.typed());
+    EXPECT_TRUE(contains(
+        result.output, "\nHub SysOp: " + c.refusals + "\nExport TAG Letter: "))
+        << c.typed;
+  }
+}
+
+TEST_F(DialogTest, AnswersThatCannotBeTakenWholeAreRefusedAndAskedAgain) {
+  const std::string question = "\nLocal SysOp: ";
+  const struct {
+    std::string typed;
+    std::string told;
+  } cases[] = {
+      {std::string(80, 'x') + "\n",
+       "\a\tAnswer too long! At most 79 characters.\n"},
+      {std::string("Local\0 Operator\n", 16), "\a\tAnswer has a NUL byte!\n"},
+  };
+  for (const auto& c : cases) {
+    create_session session;
+    session.local = c.typed + "Local Operator\n";
+    fake_files_reset();
+    session_result result = run_typed(session.typed());
+    EXPECT_EQ(file("EXAMPLE.CFG"), example_file) << c.told;
+    EXPECT_TRUE(
+        contains(result.output, question + c.told + question + "\nHub SysOp: "))
+        << c.told;
+  }
+}
+
+TEST_F(DialogTest, AConferenceBlockIsWrittenAsTyped) {
+  const struct {
+    const char* typed;
+    const char* block;
+  } cases[] = {
+      {"101\n\ny\n\n\n",
+       "\r\nCONF        = 101\r\nHUBNUM      = \r\nPRIVATE     = Y\r\n"
+       "NEXTMSG     = 1\r\n"},
+      {"abc\nabc\nx\nN\nb\nabc\n",
+       "\r\nCONF        = abc\r\nHUBNUM      = abc\r\nPRIVATE     = N\r\n"
+       "TAG         = B\r\nNEXTMSG     = abc\r\n"},
+      {"7\n12\nY\nnews\n250\n",
+       "\r\nCONF        = 7\r\nHUBNUM      = 12\r\nPRIVATE     = Y\r\n"
+       "TAG         = NEWS\r\nNEXTMSG     = 250\r\n"},
+  };
+  for (const auto& c : cases) {
+    fake_files_reset();
+    session_result result =
+        run_typed(std::string("2\nNEW.CFG\ny\n") + c.typed + "\n5\n");
+    EXPECT_EQ(result.status, 0) << c.typed;
+    EXPECT_EQ(file("NEW.CFG"), c.block) << c.typed;
+  }
+}
+
+TEST_F(DialogTest, AddAppendsBlocksAfterWhatTheFileHolds) {
+  const std::string block =
+      "\r\nCONF        = 9\r\nHUBNUM      = 1\r\nPRIVATE     = N\r\n"
+      "NEXTMSG     = 1\r\n";
+  const struct {
+    const char* name;
+    std::string before;
+  } cases[] = {
+      {"complete lines", "SYSTEM      = WILDCAT3\r\n"},
+      {"a last line without its line end", "SYSTEM      = WILDCAT3"},
+      {"a Ctrl-Z byte at the end", "SYSTEM      = WILDCAT3\r\n\x1a"},
+  };
+  for (const auto& c : cases) {
+    fake_put_file("OLD.CFG", c.before);
+    session_result result =
+        run_typed("2\nOLD.CFG\nY\n9\n1\nn\n\n\n9\n1\nn\n\n\n\n5\n");
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(file("OLD.CFG"), c.before + block + block) << c.name;
+  }
+}
+
+TEST_F(DialogTest, DecliningToAddClosesTheFileAsItWas) {
+  fake_put_file("OLD.CFG", "SYSTEM      = WILDCAT3");
+  // The input ends at the menu after the no: the file must have been closed
+  // by the dialog, not by the end of the program.
+  session_result result = run_typed("2\nOLD.CFG\nmaybe\nn\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(file("OLD.CFG"), "SYSTEM      = WILDCAT3");
+  const std::string question =
+      "Are you sure you want to add to this file? {Y/N} ";
+  EXPECT_EQ(result.output,
+            banner + menu + "\nName of Configuration File: " + question +
+                "\a\tInvalid Response! Press Y or N.\n" + question + menu);
+
+  // A missing file has been created by then, and stays, empty.
+  run_typed("2\nNEW.CFG\nN\n");
+  EXPECT_EQ(file("NEW.CFG"), "");
+
+  // Enter alone at the first conference number adds nothing.
+  run_typed("2\nOLD.CFG\nY\n\n5\n");
+  EXPECT_EQ(file("OLD.CFG"), "SYSTEM      = WILDCAT3");
+}
+
+TEST_F(DialogTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
+  for (const char* choice : {"1", "2"}) {
+    for (const char* name : {"missing/X.CFG", ""}) {
+      session_result result =
+          run_typed(std::string(choice) + "\n" + name + "\n5\n");
+      EXPECT_EQ(result.status, 0) << choice << " " << name;
+      EXPECT_EQ(result.output,
+                banner + menu + "\nName of Configuration File: " +
+                    "\n\t\aError: Can't open file for writing!\n" + pause +
+                    menu)
+          << choice << " " << name;
+    }
+  }
+  EXPECT_TRUE(fake_files().empty());
+}
+
+TEST_F(DialogTest, AFailedWriteIsToldWhenTheFileIsClosed) {
+  const std::string told = "\n\t\aError: Can't write file!\n" + pause;
+  session_result added = run_typed("2\nFULL.CFG\ny\n1\n2\ny\n\n\n\n5\n");
+  EXPECT_EQ(added.status, 0);
+  EXPECT_TRUE(contains(
+      added.output, "\nLocal Conference Number (Enter exits): " + told + menu));
+
+  session_result declined = run_typed("2\nFULL.CFG\nn\n5\n");
+  EXPECT_TRUE(contains(declined.output, "{Y/N} " + menu)) << "nothing to write";
+
+  // Cut short by the end of the input, the program says so on standard
+  // error instead.
+  session_result cut = run_typed("2\nFULL.CFG\ny\n1\n");
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.error, "zeph: the configuration file could not be written\n" +
+                           ended_early);
+}
+
+TEST_F(DialogTest, AnOverlongNameIsRefusedAndNeverCut) {
+  const std::string long_name(79, 'n');
+  fake_put_file(long_name, "keep");
+  session_result deleted = run_typed("3\n" + long_name + "x\nNONE\ny\n5\n");
+  EXPECT_TRUE(contains(deleted.output,
+                       "\nName of Configuration file to DELETE: "
+                       "\a\tAnswer too long! At most 79 characters.\n"
+                       "\nName of Configuration file to DELETE: "
+                       "\nAre you sure you want to DELETE this file? "
+                       "\a\n\tError: No such file or directory!\n"));
+  EXPECT_EQ(file(long_name), "keep");
+
+  run_typed("2\n" + long_name + "xyz\nOTHER.CFG\ny\n1\n\ny\n\n\n\n5\n");
+  EXPECT_EQ(file(long_name), "keep");
+  EXPECT_EQ(file("OTHER.CFG").substr(0, 19), "\r\nCONF        = 1\r\n");
+}
+
+TEST_F(DialogTest, DeleteRemovesTheFileOnlyOnYes) {
+  const std::string question = "\nName of Configuration file to DELETE: ";
+  const std::string sure = "\nAre you sure you want to DELETE this file? ";
+  fake_put_file("TEST.CFG", "x");
+  session_result kept = run_typed("3\n1.CFG\n-2.CFG\nTEST.CFG\nn\n5\n");
+  EXPECT_EQ(file("TEST.CFG"), "x");
+  EXPECT_EQ(kept.output,
+            banner + menu + question + question + question + sure + menu);
+
+  session_result deleted = run_typed("3\nTEST.CFG\nyes\ny\n5\n");
+  EXPECT_EQ(file("TEST.CFG"), "(none)");
+  EXPECT_EQ(deleted.output, banner + menu + question + sure +
+                                "\a\tInvalid Response! Press Y or N.\n" + sure +
+                                menu);
+
+  fake_put_file("0.CFG", "x");
+  run_typed("3\n0.CFG\nY\n5\n");
+  EXPECT_EQ(file("0.CFG"), "(none)");
+}
+
+TEST_F(DialogTest, ANameWithANulByteIsRefusedWhole) {
+  fake_put_file("victim", "keep");
+  session_result result =
+      run_typed(std::string("3\nvictim\0.bak\nNONE\ny\n5\n", 23));
+  EXPECT_EQ(file("victim"), "keep");
+  EXPECT_TRUE(contains(result.output,
+                       "\nName of Configuration file to DELETE: "
+                       "\a\tAnswer has a NUL byte!\n"
+                       "\nName of Configuration file to DELETE: "
+                       "\nAre you sure"));
+}
+
+TEST_F(DialogTest, AFailedDeleteIsToldAfterTheConfirmation) {
+  fake_put_file("LOCKED!.CFG", "x");
+  const struct {
+    const char* name;
+    const char* told;
+  } cases[] = {
+      {"MISSING.CFG", "\a\n\tError: No such file or directory!\n"},
+      {"LOCKED!.CFG", "\a\n\tError: Permission denied!\n"},
+  };
+  for (const auto& c : cases) {
+    session_result result = run_typed(std::string("3\n") + c.name + "\ny\n5\n");
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.output,
+              banner + menu + "\nName of Configuration file to DELETE: " +
+                  "\nAre you sure you want to DELETE this file? " + c.told +
+                  pause + menu)
+        << c.name;
+  }
+  EXPECT_EQ(file("LOCKED!.CFG"), "x");
+}
+
+// A create session that writes every kind of line: each answer, and what the
+// file gains from it (nullptr before the file is open).
+const char* const sweep_session[][2] = {
+    {"1", nullptr},
+    {"SWEEP.CFG", ""},
+    {"3", "SYSTEM      = WILDCAT3\r\n"},
+    {"W", "WORK        = W\r\n"},
+    {"Q", "QWKDIR      = Q\r\n"},
+    {"R", "REPDIR      = R\r\n"},
+    {"4", "PACKER      = LHA a -m ! , LHA e -m !\r\n"},
+    {"y", "APPEND      = Y\r\n"},
+    {"n", "ATFILTER    = N\r\n"},
+    {"y", "VERBOSE     = Y\r\n"},
+    {"T1", "TCAN        = T1\r\n"},
+    {"", ""},
+    {"P1", "PRIVNAME    = P1\r\n"},
+    {"", ""},
+    {"X1", "TRANSLATE   = X1\r\n"},
+    {"", ""},
+    {"Local", "LOCSYSOP    = Local\r\n"},
+    {"Hub", "HUBSYSOP    = Hub\r\n"},
+    {"i", ""},
+    {"In line", "IMPORTTAG   = I, In line\r\n"},
+    {"", ""},
+    {"Out line", "EXPORTTAG   = Out line\r\n"},
+    {"LOG", "LOGFILE     = LOG\r\n"},
+    {"100", "ATTLIMIT    = 100\r\n"},
+    {"y", "TTAG        = Y\r\n"},
+    {"7", "\r\nCONF        = 7\r\n"},
+    {"8", "HUBNUM      = 8\r\n"},
+    {"n", "PRIVATE     = N\r\n"},
+    {"t", "TAG         = T\r\n"},
+    {"", "NEXTMSG     = 1\r\n"},
+    {"", ""},  // no more conferences: the file is complete
+};
+constexpr std::size_t sweep_answers = std::size(sweep_session);
+
+// Returns the typing of the sweep's first count answers.
+std::string sweep_typed(std::size_t count) {
+  std::string typed;
+  for (std::size_t i = 0; i < count; ++i) {
+    typed += std::string(sweep_session[i][0]) + "\n";
+  }
+  return typed;
+}
+
+// Returns the file that the sweep's first count answers write.
+std::string sweep_file(std::size_t count) {
+  std::string lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (sweep_session[i][1] != nullptr) lines += sweep_session[i][1];
+  }
+  return count < 2 ? "(none)" : lines;
+}
+
+// Returns a console that gives the whole sweep and then Exit, one answer a
+// read.
+fake_console sweep_console() {
+  fake_console console;
+  console.input = sweep_typed(sweep_answers) + "5\n";
+  for (std::size_t i = 0; i < sweep_answers; ++i) {
+    console.chunks.push_back(std::string(sweep_session[i][0]).size() + 1);
+  }
+  console.chunks.push_back(2);
+  return console;
+}
+
+TEST_F(DialogTest, EndOfInputAfterAnyAnswerKeepsExactlyTheLinesBeforeIt) {
+  for (std::size_t cut = 1; cut <= sweep_answers; ++cut) {
+    for (const std::string& end : {std::string(""), std::string("\x1a"
+                                                                "more\n")}) {
+      fake_files_reset();
+      session_result result = run_typed(sweep_typed(cut) + end);
+      // Only the last answer brings the dialog to its end and the menu back.
+      bool complete = cut == sweep_answers;
+      EXPECT_EQ(result.status, complete ? 0 : 1) << "cut after " << cut;
+      EXPECT_EQ(result.error, complete ? "" : ended_early)
+          << "cut after " << cut;
+      EXPECT_EQ(file("SWEEP.CFG"), sweep_file(cut)) << "cut after " << cut;
+    }
+  }
+}
+
+TEST_F(DialogTest, AnInterruptTakesNoFurtherAnswerAndKeepsTheLinesBeforeIt) {
+  for (std::size_t taken = 0; taken < sweep_answers; ++taken) {
+    // Arriving while the read waits, or while it gives the next answer
+    // anyway, as when answers keep coming.
+    for (bool during_read : {false, true}) {
+      fake_files_reset();
+      fake_console console = sweep_console();
+      console.reads_wait = false;
+      int read = static_cast<int>(taken) + 1;
+      (during_read ? console.signal_at_read : console.interrupt_at_read) = read;
+      session_result result = run_console(console);
+      EXPECT_TRUE(result.by_interrupt) << "after " << taken;
+      EXPECT_EQ(result.error, "") << "after " << taken;
+      EXPECT_EQ(file("SWEEP.CFG"), sweep_file(taken)) << "after " << taken;
+    }
+  }
+}
+
+TEST_F(DialogTest, EveryAnsweredLineIsOnDiskWhileTheOperatorIsAwaited) {
+  fake_system_reset(sweep_console());
+  // What the file system holds each time the program waits for a line.
+  std::vector<std::string> on_disk;
+  std::vector<int> syncs;
+  fake_on_wait([&] {
+    on_disk.push_back(file("SWEEP.CFG"));
+    syncs.push_back(fake_syncs());
+  });
+  EXPECT_EQ(run_command_loop(), 0);
+  ASSERT_EQ(on_disk.size(), sweep_answers + 1);
+  for (std::size_t taken = 0; taken < sweep_answers; ++taken) {
+    EXPECT_EQ(on_disk[taken], sweep_file(taken)) << "after " << taken;
+    // Synced as well: a crash or a power cut now loses none of it.
+    if (taken >= 2) {
+      EXPECT_EQ(syncs[taken], static_cast<int>(taken) - 1) << "after " << taken;
+    }
+  }
+}
+
+}  // namespace

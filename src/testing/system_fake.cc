@@ -84,16 +84,14 @@ void system_start() {}
 
 bool system_input_is_terminal() { return console.terminal; }
 
-bool system_input_would_wait() {
-  bool waits = console.reads_wait && !end_reported;
-  // The hook sees what the program wrote out just before: it asks first.
-  if (waits && wait_hook) wait_hook();
-  return waits;
-}
+bool system_input_would_wait() { return console.reads_wait && !end_reported; }
 
 input_chunk system_read_input(char* buffer, std::size_t capacity) {
   ++reads;
   if (end_reported) ++late_reads;
+  // The read is where the program waits: the hook sees what it wrote out
+  // before.
+  if (console.reads_wait && !end_reported && wait_hook) wait_hook();
   if (reads == console.interrupt_at_read) {
     interrupted = true;
     return {input_event::interrupted, 0, input_flaw::none};
