@@ -6,7 +6,10 @@
 
 namespace {
 
-HANDLE handle_of(os_file file) { return reinterpret_cast<HANDLE>(file); }
+// A HANDLE travels through the portable code as the integer os_file.
+HANDLE handle_of(os_file file) {
+  return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
+}
 
 }  // namespace
 

@@ -8,7 +8,9 @@ namespace {
 // The C library's own table of code page 437 is the reference.
 TEST(CodePageTest, TheTableIsTheCLibrarysCodePage437) {
   iconv_t converter = iconv_open("UTF-32LE", "CP437");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
+  // iconv_open's failure value is (iconv_t)-1.
+  if (converter ==
+      reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     GTEST_SKIP() << "the C library has no CP437";
   }
   for (int byte = 0x80; byte < 0x100; ++byte) {
