@@ -19,6 +19,21 @@ if(MINGW)
   string(APPEND CMAKE_EXE_LINKER_FLAGS " -Wl,--no-insert-timestamp")
 endif()
 
+# The hardening that Debian builds its own programs with (dpkg-buildflags
+# with hardening=+all): checked buffer functions, stack protection, and the
+# relocations read-only and bound at the start. Not under the sanitizers or
+# the fuzzer, which watch the memory themselves, and not in a build without
+# optimisation, where the checked functions are not available.
+if(NOT WIN32 AND NOT ZEPH_SANITIZE AND NOT ZEPH_FUZZ
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  foreach(target zeph_dialogs zeph_platform zeph)
+    target_compile_definitions(${target} PRIVATE
+      $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    target_compile_options(${target} PRIVATE -fstack-protector-strong)
+  endforeach()
+  target_link_options(zeph PRIVATE -Wl,-z,relro -Wl,-z,now)
+endif()
+
 include(GNUInstallDirs)
 
 set(zeph_package_command
