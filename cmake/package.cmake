@@ -11,7 +11,7 @@
 # coreutils; zip needs Info-ZIP's zip (package zip).
 cmake_minimum_required(VERSION 3.16)
 
-set(maintainer "zeph maintainers <maintainers@zeph-project.org>")
+set(maintainer "zeph maintainers <zeph@lists.example.org>")
 
 foreach(variable PACKAGE SOURCE_DIR BUILD_DIR VERSION)
   if(NOT DEFINED ${variable})
@@ -55,11 +55,19 @@ if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
 endif()
 set(changelog_date "")
 foreach(line IN LISTS changelog)
-  if(line MATCHES "^ -- [^<]+<[^>]+>  (.+)$")
-    set(changelog_date "${CMAKE_MATCH_1}")
+  if(line MATCHES "^ -- ([^<]+<[^>]+>)  (.+)$")
+    # The package's Maintainer signs its changelog.
+    if(NOT CMAKE_MATCH_1 STREQUAL maintainer)
+      message(FATAL_ERROR "doc/changelog: the latest entry is signed by "
+        "${CMAKE_MATCH_1}, not by the maintainer ${maintainer}")
+    endif()
+    set(changelog_date "${CMAKE_MATCH_2}")
     break()
   endif()
 endforeach()
+if(changelog_date STREQUAL "")
+  message(FATAL_ERROR "doc/changelog: the latest entry has no trailer line")
+endif()
 
 # The time of every file: SOURCE_DATE_EPOCH when the caller sets it, or else
 # that of the last commit when the sources are a git work tree of their own,
