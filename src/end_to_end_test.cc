@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -31,10 +30,29 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string banner = "\n\n\n" + expected_title + "\r\n";
+// The banner on a terminal: the screen cleared, the title coloured, and its
+// « and » in UTF-8.
+const std::string terminal_banner =
+    "\x1b[2J\x1b[H\n\n\n\x1b[96m"
+    "                    \u00ab\u00ab\u00ab VOXA Configuration Maker v1.80 "
+    "\u00bb\u00bb\u00bb\r\n\x1b[39m\r\n";
 const std::string menu = expected_menu;
 const std::string pause = expected_pause;
 const std::string cannot_open =
     "\n\t\aError: Can't open file for writing!\n" + pause;
+
+// One conference block: its answers and the lines that they write.
+const std::string block_answers = "1\n12\nn\n\n\n";
+const std::string block_lines =
+    "\r\nCONF        = 1\r\nHUBNUM      = 12\r\nPRIVATE     = N\r\n"
+    "NEXTMSG     = 1\r\n";
+
+std::string repeated(const std::string& text, int count) {
+  std::string result;
+  result.reserve(text.size() * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) result += text;
+  return result;
+}
 
 std::vector<std::string> runner_words() {
   std::vector<std::string> words;
@@ -67,6 +85,12 @@ std::vector<std::string> zeph_nopause() {
   return command_for("ZEPH_NOPAUSE_BINARY", ZEPH_BUILT_NOPAUSE_BINARY);
 }
 
+child_options on_terminal() {
+  child_options options;
+  options.terminal = true;
+  return options;
+}
+
 class ZephTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -79,6 +103,11 @@ class ZephTest : public testing::Test {
     std::error_code ignored;
     fs::permissions(directory_, fs::perms::owner_all, ignored);
     fs::remove_all(directory_, ignored);
+  }
+
+  // Starts the test build in the test's directory.
+  child_process start(const child_options& options = {}) {
+    return start_child(zeph_nopause(), directory_, options);
   }
 
   // Runs the test build with typed piped in.
@@ -111,10 +140,18 @@ TEST_F(ZephTest, ExitShowsTheBannerAndTheMenuOnly) {
 }
 
 TEST_F(ZephTest, EndOfInputAtTheMenuEndsWithStatusZero) {
-  for (const char* typed : {"", "4\n", "\x1a"}) {
-    child_result result = run(typed);
-    EXPECT_EQ(result.status, 0) << typed;
-    EXPECT_EQ(result.error.find("zeph:"), std::string::npos) << typed;
+  const struct {
+    const char* name;
+    std::string typed;
+  } cases[] = {
+      {"no input at all", ""},
+      {"after an invalid choice", "4\n"},
+      {"at a Ctrl-Z byte", "\x1a"},
+  };
+  for (const auto& c : cases) {
+    child_result result = run(c.typed);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.error, "") << c.name;
   }
 }
 
@@ -127,22 +164,25 @@ TEST_F(ZephTest, ThePauseLastsOneSecond) {
   EXPECT_GE(elapsed, 0.99);
 }
 
-TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
-  child_process child = start_child(zeph(), directory_, /*terminal=*/true);
-  ASSERT_TRUE(wait_for_output(child, "Enter Choice: ", 10));
-  send_input(child, "5\n");
-  child_result result = finish_child(child, 10);
+TEST_F(ZephTest, AnInterruptDuringThePauseEndsTheProgram) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
+  child_process child = start_child(zeph(), directory_);
+  send_input(child, "4\n");
+  ASSERT_TRUE(wait_for_output(child, "Invalid Choice!\n", 10));
+  send_signal(child, SIGTERM);
+  EXPECT_TRUE(wait_for_end(child, 0.9));
+  EXPECT_EQ(finish_child(child, 10).signal, SIGTERM);
+}
+
+TEST_F(ZephTest, TheTypicalCreateSessionWritesTheExampleFile) {
+  child_result result = run(create_session{}.typed());
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output,
-            "\x1b[2J\x1b[H\n\n\n\x1b[96m"
-            "                    \u00ab\u00ab\u00ab VOXA Configuration Maker "
-            "v1.80 \u00bb\u00bb\u00bb\r\n\x1b[39m\r\n" +
-                menu);
+  EXPECT_EQ(read_file("EXAMPLE.CFG"), example_file);
+  EXPECT_EQ(result.output, banner + menu + example_questions + menu);
 }
 
 TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
-  child_process child = start_child(zeph_nopause(), directory_);
+  child_process child = start();
   const char* const exchange[][2] = {
       {"Enter Choice: ", "1\n"},
       {"Name of Configuration File: ", "I.CFG\n"},
@@ -161,7 +201,7 @@ TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
     return;
   }
   // An interrupt while the program waits keeps every line answered so far.
-  kill(child.pid, SIGINT);
+  send_signal(child, SIGINT);
   child_result result = finish_child(child, 10);
   EXPECT_EQ(result.signal, SIGINT);
   EXPECT_EQ(read_file("I.CFG"),
@@ -170,23 +210,14 @@ TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
             "QWKDIR      = Q\r\n");
 }
 
-TEST_F(ZephTest, AnInterruptDuringThePauseEndsTheProgram) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
-  child_process child = start_child(zeph(), directory_);
-  send_input(child, "4\n");
-  ASSERT_TRUE(wait_for_output(child, "Invalid Choice!\n", 10));
-  double start = seconds_now();
-  kill(child.pid, SIGTERM);
+TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  child_process child = start_child(zeph(), directory_, on_terminal());
+  ASSERT_TRUE(wait_for_output(child, "Enter Choice: ", 10));
+  send_input(child, "5\n");
   child_result result = finish_child(child, 10);
-  EXPECT_EQ(result.signal, SIGTERM);
-  EXPECT_LT(seconds_now() - start, 0.9);
-}
-
-TEST_F(ZephTest, TheTypicalCreateSessionWritesTheExampleFile) {
-  child_result result = run(create_session{}.typed());
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(read_file("EXAMPLE.CFG"), example_file);
-  EXPECT_EQ(result.output, banner + menu + example_questions + menu);
+  EXPECT_EQ(result.output, terminal_banner + menu);
 }
 
 TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
@@ -220,18 +251,10 @@ TEST_F(ZephTest, AFailedWriteIsTold) {
 TEST_F(ZephTest, AClosedStandardOutputLosesNoLineOfTheFile) {
   // As in "zeph < answers | head": the reader of the output has gone.
   // Enough blocks that the output is written while the file is still open.
-  const std::string block =
-      "\r\nCONF        = 1\r\nHUBNUM      = 12\r\nPRIVATE     = N\r\n"
-      "NEXTMSG     = 1\r\n";
   create_session session;
-  session.conferences.clear();
-  std::string expected = example_file;
-  for (int i = 0; i < 2000; ++i) {
-    session.conferences += "1\n12\nn\n\n\n";
-    if (i > 0) expected += block;
-  }
-  session.conferences += "\n";
-  child_process child = start_child(zeph_nopause(), directory_);
+  session.conferences = repeated(block_answers, 2000) + "\n";
+  const std::string expected = example_file + repeated(block_lines, 1999);
+  child_process child = start();
   close(child.output);
   child.output = -1;
   send_input(child, session.typed());
