@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,6 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 const std::string banner = "\n\n\n" + expected_title + "\r\n";
 // The banner on a terminal: the screen cleared, the title coloured, and its
@@ -41,17 +43,50 @@ const std::string pause = expected_pause;
 const std::string cannot_open =
     "\n\t\aError: Can't open file for writing!\n" + pause;
 
-// One conference block: its answers and the lines that they write.
+// The questions of a create session up to the QWK directory.
+const std::string first_questions =
+    "\nName of Configuration File: "
+    "\nWildcat! Version # {2 or 3}: "
+    "\nWork Directory: "
+    "\nQWK Directory: ";
+
+// One conference block: its answers, the lines that they write and the
+// questions that they answer.
 const std::string block_answers = "1\n12\nn\n\n\n";
 const std::string block_lines =
     "\r\nCONF        = 1\r\nHUBNUM      = 12\r\nPRIVATE     = N\r\n"
     "NEXTMSG     = 1\r\n";
+const std::string block_questions =
+    "\nLocal Conference Number (Enter exits): "
+    "\nHub Conference Number: "
+    "\nAllow private messages? {Y/N}: "
+    "\nConference TAG Letter: "
+    "\nNextMsg Number (Default 1): ";
 
 std::string repeated(const std::string& text, int count) {
   std::string result;
   result.reserve(text.size() * static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) result += text;
   return result;
+}
+
+// Checks that file holds what conference blocks of block_answers write when
+// the input is cut short after any answer: a start of their lines, ending
+// with a whole line.
+testing::AssertionResult holds_whole_lines_of_blocks(const std::string& file) {
+  if (file.empty()) return testing::AssertionFailure() << "the file is empty";
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    if (file[i] != block_lines[i % block_lines.size()]) {
+      return testing::AssertionFailure()
+             << "byte " << i << " of " << file.size()
+             << " is not that of a conference block";
+    }
+  }
+  if (file.compare(file.size() - 2, 2, "\r\n") != 0) {
+    return testing::AssertionFailure()
+           << "the last line is cut, after " << file.size() << " bytes";
+  }
+  return testing::AssertionSuccess();
 }
 
 std::vector<std::string> runner_words() {
@@ -208,6 +243,232 @@ TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
             "SYSTEM      = WILDCAT2\r\n"
             "WORK        = W\r\n"
             "QWKDIR      = Q\r\n");
+}
+
+TEST_F(ZephTest, TheFileKeepsPaceWithTheAnswers) {
+  const std::string answered =
+      "SYSTEM      = WILDCAT3\r\n"
+      "WORK        = W\r\n"
+      "QWKDIR      = Q\r\n";
+  child_process child = start();
+  send_input(child, "1\nP.CFG\n3\nW\nQ\n");
+  ASSERT_TRUE(wait_for_output(child, "REP Directory: ", 10));
+  // The operator may never come back: what was answered is on disk already.
+  EXPECT_EQ(read_file("P.CFG"), answered);
+  if (under_runner()) {
+    close_input(child);
+    finish_child(child, 30);
+    return;
+  }
+  send_signal(child, SIGKILL);
+  EXPECT_EQ(finish_child(child, 10).signal, SIGKILL);
+  EXPECT_EQ(read_file("P.CFG"), answered);
+}
+
+TEST_F(ZephTest, AnInterruptEndsTheProgramWhateverItIsDoing) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX signals and a FIFO";
+  ASSERT_EQ(mkfifo(path("FIFO.CFG").c_str(), 0600), 0);
+  // How the test knows that the program is at the point of the case.
+  enum class at { a_while, output_flowing, sleeping };
+  const std::string add = "2\nOUT.CFG\ny\n";
+  const struct {
+    const char* name;
+    std::string answers;  // standard input; none for /dev/zero
+    at point;
+    bool adds;  // whether the answers add blocks to OUT.CFG
+  } cases[] = {
+      {"reading a line that never ends", "", at::a_while, false},
+      {"taking answers from a long file",
+       add + repeated(block_answers, 3000000), at::output_flowing, true},
+      {"waiting for a reader of its output",
+       add + repeated(block_answers, 2000), at::sleeping, true},
+      {"waiting for a reader of the FIFO it opens", "2\nFIFO.CFG\ny\n",
+       at::sleeping, false},
+  };
+  for (const auto& c : cases) {
+    child_options options;
+    options.input_file = "/dev/zero";
+    if (!c.answers.empty()) {
+      write_file("answers", c.answers);
+      options.input_file = path("answers");
+    }
+    child_process child = start(options);
+    bool there = false;
+    switch (c.point) {
+      case at::a_while:
+        there = !wait_for_end(child, 0.2);
+        break;
+      case at::output_flowing:
+        // Well into the answers, with more than a million still to come.
+        there = wait_for_output_size(child, 4 << 20, 10);
+        break;
+      case at::sleeping:
+        there = wait_until_sleeping(child, 10);
+        break;
+    }
+    EXPECT_TRUE(there) << c.name;
+    send_signal(child, SIGTERM);
+    // Its output is not read meanwhile: the end must not wait for that.
+    EXPECT_TRUE(wait_for_end(child, 2)) << c.name;
+    EXPECT_EQ(finish_child(child, 5).signal, SIGTERM) << c.name;
+    if (c.adds) {
+      EXPECT_TRUE(holds_whole_lines_of_blocks(read_file("OUT.CFG"))) << c.name;
+    }
+    fs::remove(path("OUT.CFG"));
+  }
+}
+
+TEST_F(ZephTest, TypingAfterAnInterruptIsNotTaken) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX signals and a terminal";
+  const struct {
+    const char* name;
+    bool terminal;
+  } cases[] = {
+      {"a signal, then typing on a pipe", false},
+      {"Ctrl-C and typing at a terminal", true},
+  };
+  for (const auto& c : cases) {
+    child_options options;
+    options.terminal = c.terminal;
+    child_process child = start(options);
+    send_input(child, "1\nI.CFG\n3\n");
+    ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10)) << c.name;
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    if (c.terminal) {
+      send_input(child, "\x03W\n");
+    } else {
+      send_signal(child, SIGINT);
+      send_input(child, "W\n");
+    }
+    EXPECT_EQ(finish_child(child, 10).signal, SIGINT) << c.name;
+    EXPECT_EQ(read_file("I.CFG"), "SYSTEM      = WILDCAT3\r\n") << c.name;
+  }
+}
+
+TEST_F(ZephTest, ASignalIgnoredAtTheStartStaysIgnored) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
+  const struct {
+    const char* name;
+    int signal_number;
+  } cases[] = {
+      {"SIGINT", SIGINT},
+      {"SIGTERM", SIGTERM},
+      {"SIGHUP", SIGHUP},
+  };
+  const std::string typed = create_session{}.typed();
+  const std::string before = "1\nEXAMPLE.CFG\n3\n";
+  for (const auto& c : cases) {
+    child_options options;
+    options.ignored_signals = {c.signal_number};
+    child_process child = start(options);
+    send_input(child, before);
+    ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10)) << c.name;
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    send_signal(child, c.signal_number);
+    send_input(child, typed.substr(before.size()));
+    close_input(child);
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.signal, 0) << c.name;
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(read_file("EXAMPLE.CFG"), example_file) << c.name;
+  }
+}
+
+TEST_F(ZephTest, AClosedStandardDescriptorNeverBecomesTheFile) {
+  // An invalid packer choice gives the screen more to say while the file is
+  // open.
+  create_session session;
+  session.packer = "0\n3\n";
+  const std::string named = "1\nEXAMPLE.CFG\n";
+  const struct {
+    const char* name;
+    bool close_output;
+    bool close_error;
+    std::string typed;  // after the name
+    int status;
+    std::string file;
+  } cases[] = {
+      {"standard output", true, false, session.typed().substr(named.size()), 0,
+       example_file},
+      {"standard output and error", true, true,
+       session.typed().substr(named.size()), 0, example_file},
+      {"standard error, the input ending early", false, true,
+       "3\nC:\\MAIL\\WORK\nC:\\MAIL\\IN\n", 1,
+       "SYSTEM      = WILDCAT3\r\n"
+       "WORK        = C:\\MAIL\\WORK\r\n"
+       "QWKDIR      = C:\\MAIL\\IN\r\n"},
+  };
+  for (const auto& c : cases) {
+    child_options options;
+    options.close_output = c.close_output;
+    options.close_error = c.close_error;
+    child_process child = start(options);
+    send_input(child, named);
+    // Waiting for the operator, with the file open, it writes out the screen.
+    EXPECT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    send_input(child, c.typed);
+    close_input(child);
+    child_result result = finish_child(child, 30);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(read_file("EXAMPLE.CFG"), c.file) << c.name;
+    if (!c.close_output) {
+      EXPECT_EQ(result.output,
+                banner + menu + first_questions + "\nREP Directory: ")
+          << c.name;
+    }
+  }
+}
+
+TEST_F(ZephTest, ANonBlockingOutputLosesNoByte) {
+  const int blocks = 20000;
+  write_file("answers",
+             "2\nNB.CFG\ny\n" + repeated(block_answers, blocks) + "\n5\n");
+  child_options options;
+  options.input_file = path("answers");
+  options.nonblocking_output = true;
+  child_process child = start(options);
+  // A slow reader: the pipe is full again and again.
+  child.read_size = 512;
+  child_result result = finish_child(child, 60);
+  EXPECT_EQ(result.status, 0);
+  const std::string expected =
+      banner + menu + "\nName of Configuration File: " +
+      "Are you sure you want to add to this file? {Y/N} " +
+      repeated(block_questions, blocks) +
+      "\nLocal Conference Number (Enter exits): " + menu;
+  EXPECT_EQ(result.output.size(), expected.size());
+  EXPECT_TRUE(result.output == expected);
+  EXPECT_TRUE(read_file("NB.CFG") == repeated(block_lines, blocks));
+}
+
+TEST_F(ZephTest, AnAnswerWithANulByteIsRefusedWhole) {
+  const std::string refused = "\a\tAnswer has a NUL byte!\n";
+  const std::string question = "\nName of Configuration file to DELETE: ";
+  create_session session;
+  session.local = "Local\0 Operator\nLocal Operator\n"s;
+  const struct {
+    const char* name;
+    std::string typed;
+    const char* file;
+    std::string content;
+    std::string shown;
+  } cases[] = {
+      // Taken up to its NUL, the name would be that of another file.
+      {"a file name to delete", "3\nvictim\0.bak\nNONE\ny\n5\n"s, "victim",
+       "keep",
+       question + refused + question +
+           "\nAre you sure you want to DELETE this file? "
+           "\a\n\tError: No such file or directory!\n"},
+      {"a name at Local SysOp", session.typed(), "EXAMPLE.CFG", example_file,
+       "\nLocal SysOp: " + refused + "\nLocal SysOp: \nHub SysOp: "},
+  };
+  write_file("victim", "keep");
+  for (const auto& c : cases) {
+    child_result result = run(c.typed);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(read_file(c.file), c.content) << c.name;
+    EXPECT_NE(result.output.find(c.shown), std::string::npos) << c.name;
+  }
 }
 
 TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
