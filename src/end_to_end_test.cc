@@ -1,13 +1,14 @@
 // End-to-end tests: the built program run as a child process, for what only
-// a real process shows: its standard descriptors, signals, a terminal, the
-// real pause, and the files on disk. The dialogs themselves are tested in
-// process, against fakes.
+// a real process shows: its standard descriptors as a shell or a terminal
+// leaves them, signals, the terminal's line discipline and UTF-8, the real
+// pause, and the configuration file on disk while the program runs. The
+// dialogs themselves are tested in process, against fakes.
 //
 // They run the program that the build made and its test build, which marks
 // each pause with "{pause}" in its output instead of waiting; ZEPH_BINARY and
 // ZEPH_NOPAUSE_BINARY name other builds of the two. ZEPH_RUNNER, when set, is
 // put before them (for instance "wine"); the tests that need a POSIX program
-// are skipped then.
+// are skipped then, and the one of the Windows console runs only under Wine.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -42,6 +43,8 @@ const std::string menu = expected_menu;
 const std::string pause = expected_pause;
 const std::string cannot_open =
     "\n\t\aError: Can't open file for writing!\n" + pause;
+const std::string ended_early =
+    "zeph: input ended before the dialog was complete\n";
 
 // The questions of a create session up to the QWK directory.
 const std::string first_questions =
@@ -99,6 +102,14 @@ std::vector<std::string> runner_words() {
 }
 
 bool under_runner() { return !runner_words().empty(); }
+
+// Returns true when the runner is Wine, which gives the program a Windows
+// console on a terminal.
+bool under_wine() {
+  std::vector<std::string> words = runner_words();
+  return !words.empty() &&
+         fs::path(words[0]).filename().string().rfind("wine", 0) == 0;
+}
 
 // Returns the command that runs the program named by variable, or else
 // built_binary.
@@ -441,6 +452,37 @@ TEST_F(ZephTest, ANonBlockingOutputLosesNoByte) {
   EXPECT_TRUE(read_file("NB.CFG") == repeated(block_lines, blocks));
 }
 
+TEST_F(ZephTest, ATerminalThatHangsUpEndsTheProgram) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  const struct {
+    const char* name;
+    std::vector<int> ignored;
+    int signal_number;
+    int status;
+  } cases[] = {
+      {"as SIGHUP ends it", {}, SIGHUP, -1},
+      // As under nohup: nobody can answer any more.
+      {"as the end of input, with SIGHUP ignored", {SIGHUP}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    child_options options = on_terminal();
+    options.ignored_signals = c.ignored;
+    child_process child = start(options);
+    send_input(child, "1\nH.CFG\n3\nW\n");
+    ASSERT_TRUE(wait_for_output(child, "QWK Directory: ", 10)) << c.name;
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    hang_up(child);
+    EXPECT_TRUE(wait_for_end(child, 5)) << c.name;
+    child_result result = finish_child(child, 5);
+    EXPECT_EQ(result.signal, c.signal_number) << c.name;
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(read_file("H.CFG"),
+              "SYSTEM      = WILDCAT3\r\n"
+              "WORK        = W\r\n")
+        << c.name;
+  }
+}
+
 TEST_F(ZephTest, AnAnswerWithANulByteIsRefusedWhole) {
   const std::string refused = "\a\tAnswer has a NUL byte!\n";
   const std::string question = "\nName of Configuration file to DELETE: ";
@@ -479,6 +521,157 @@ TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
   child_result result = finish_child(child, 10);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, terminal_banner + menu);
+}
+
+TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  const std::string u_umlaut = "\u00fc";
+  const struct {
+    const char* name;
+    std::string file_name;
+    std::string local;  // typed at Local SysOp
+    std::string refusal;
+    std::string stored;  // LOCSYSOP's value, in code page 437
+  } cases[] = {
+      {"letters that code page 437 has", "EXAMPLE.CFG",
+       "Z\u00fcrich S\u00fcd\n", "",
+       "Z\x81rich S\x81"
+       "d"},
+      {"a character that code page 437 lacks", "EXAMPLE.CFG",
+       "\u20acuro\nLocal Operator\n",
+       "\a\tAnswer has a character that code page 437 lacks!\n",
+       "Local Operator"},
+      {"an arrow key", "EXAMPLE.CFG", "ab\x1b[Dc\nLocal Operator\n",
+       "\a\tAnswer has a control character! Arrow keys do not edit here.\n",
+       "Local Operator"},
+      {"79 characters of two bytes each", "EXAMPLE.CFG",
+       repeated(u_umlaut, 79) + "\n", "", repeated("\x81", 79)},
+      {"80 characters of two bytes each", "EXAMPLE.CFG",
+       repeated(u_umlaut, 80) + "\nLocal Operator\n",
+       "\a\tAnswer too long! At most 79 characters.\n", "Local Operator"},
+      // The file has the name that the operator saw, not its code page 437.
+      {"a file name", "Gr\u00fc\u00dfe.CFG", "Local Operator\n", "",
+       "Local Operator"},
+  };
+  const std::string local_question = "\nLocal SysOp: ";
+  for (const auto& c : cases) {
+    create_session session;
+    session.name = c.file_name + "\n";
+    session.local = c.local;
+    child_process child = start(on_terminal());
+    send_input(child, session.typed());
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, 0) << c.name;
+
+    std::string file = example_file;
+    file.replace(file.find("Local Operator"), 14, c.stored);
+    EXPECT_EQ(read_file(c.file_name), file) << c.name;
+
+    std::string questions = example_questions;
+    questions.insert(questions.find(local_question) + local_question.size(),
+                     c.refusal.empty() ? "" : c.refusal + local_question);
+    EXPECT_EQ(result.output, terminal_banner + menu + questions + menu)
+        << c.name;
+    fs::remove(path(c.file_name));
+  }
+}
+
+TEST_F(ZephTest, CtrlDAtATerminalEndsTheInputOnALineOfItsOwn) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  const struct {
+    const char* name;
+    std::string typed;
+    int status;
+    std::string shown;  // after the menu
+  } cases[] = {
+      {"at the menu", "\x04", 0, "\n"},
+      {"inside a dialog", "1\nD.CFG\n3\nW\n\x04", 1,
+       first_questions + "\n" + ended_early},
+  };
+  for (const auto& c : cases) {
+    child_process child = start(on_terminal());
+    send_input(child, c.typed);
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    // On a terminal the error's line is among the screen's.
+    EXPECT_EQ(result.output, terminal_banner + menu + c.shown) << c.name;
+  }
+}
+
+TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  child_process child = start(on_terminal());
+  send_input(child, "1\nS.CFG\n3\n");
+  ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  // SIGSTOP, not SIGTSTP: the terminal's only process group has no parent
+  // in its session, and such a group is never stopped by SIGTSTP.
+  send_signal(child, SIGSTOP);
+  ASSERT_TRUE(wait_until_stopped(child, 10));
+  send_signal(child, SIGCONT);
+  EXPECT_TRUE(
+      wait_for_output(child, "\nWork Directory: \nWork Directory: ", 10));
+  // The question asked again takes the answer.
+  send_input(child, "W\n\x04");
+  child_result result = finish_child(child, 10);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output,
+            terminal_banner + menu +
+                "\nName of Configuration File: "
+                "\nWildcat! Version # {2 or 3}: "
+                "\nWork Directory: \nWork Directory: \nQWK Directory: \n" +
+                ended_early);
+  EXPECT_EQ(read_file("S.CFG"),
+            "SYSTEM      = WILDCAT3\r\n"
+            "WORK        = W\r\n");
+}
+
+TEST_F(ZephTest, UnderWineAConsoleIsReadAsUtf8AndStoredInCodePage437) {
+  if (!under_wine()) GTEST_SKIP() << "needs ZEPH_RUNNER=wine";
+  // Wine gives a program on a terminal a console of its own, which draws the
+  // screen with control sequences of its own and ends a line at Enter, "\r".
+  child_process child = start(on_terminal());
+  const char* const exchange[][2] = {
+      {"Enter Choice:", "1\r"},
+      {"Name of Configuration File:", "B\u00fcro.CFG\r"},
+      {"Wildcat! Version # {2 or 3}:", "3\r"},
+      {"Work Directory:", "W\r"},
+      {"QWK Directory:", "Q\r"},
+      {"REP Directory:", "R\r"},
+      {"Packer/Unpacker", "3\r"},
+      {"Append replies", "y\r"},
+      {"ATFilter?", "n\r"},
+      {"Verbose?", "y\r"},
+      {"TCAN:", "\r"},
+      {"Private Name:", "\r"},
+      {"Translate:", "\r"},
+      {"Local SysOp:", "\u20acuro\r"},
+      {"Answer has a character that code page 437 lacks!", "Z\u00fcrich\r"},
+      {"Hub SysOp:", "\x03"},  // Ctrl-C
+  };
+  for (const auto& step : exchange) {
+    ASSERT_TRUE(wait_for_output(child, step[0], 30)) << step[0];
+    send_input(child, step[1]);
+  }
+  child_result result = finish_child(child, 30);
+  EXPECT_NE(result.output.find("\x1b[96m                    \u00ab\u00ab\u00ab "
+                               "VOXA Configuration Maker v1.80 "
+                               "\u00bb\u00bb\u00bb"),
+            std::string::npos);
+  // 0xC000013A, the status of a program that Ctrl-C ended, in the eight bits
+  // of a POSIX exit status.
+  EXPECT_EQ(result.status, 0x3a);
+  // The name that the operator saw, not its code page 437.
+  EXPECT_EQ(read_file("B\u00fcro.CFG"),
+            "SYSTEM      = WILDCAT3\r\n"
+            "WORK        = W\r\n"
+            "QWKDIR      = Q\r\n"
+            "REPDIR      = R\r\n"
+            "PACKER      = ARJ a ! , ARJ e -y !\r\n"
+            "APPEND      = Y\r\n"
+            "ATFILTER    = N\r\n"
+            "VERBOSE     = Y\r\n"
+            "LOCSYSOP    = Z\x81rich\r\n");
 }
 
 TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
