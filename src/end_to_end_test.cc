@@ -1,12 +1,14 @@
-// End-to-end tests: the built program run as the operator runs it, with
-// answers piped in, its output and the files it writes compared byte for
-// byte.
+// End-to-end tests: the built program run as a child process, for what only
+// a real process shows: its standard descriptors as a shell or a terminal
+// leaves them, signals, the terminal's line discipline and UTF-8, the real
+// pause, and the configuration file on disk while the program runs. The
+// dialogs themselves are tested in process, against fakes.
 //
 // They run the program that the build made and its test build, which marks
 // each pause with "{pause}" in its output instead of waiting; ZEPH_BINARY and
 // ZEPH_NOPAUSE_BINARY name other builds of the two. ZEPH_RUNNER, when set, is
 // put before them (for instance "wine"); the tests that need a POSIX program
-// are skipped then.
+// are skipped then, and the one of the Windows console runs only under Wine.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -23,67 +25,72 @@
 
 #include "testing/child_process.h"
 #include "testing/screens.h"
+#include "testing/sessions.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 const std::string banner = "\n\n\n" + expected_title + "\r\n";
+// The banner on a terminal: the screen cleared, the title coloured, and its
+// « and » in UTF-8.
+const std::string terminal_banner =
+    "\x1b[2J\x1b[H\n\n\n\x1b[96m"
+    "                    \u00ab\u00ab\u00ab VOXA Configuration Maker v1.80 "
+    "\u00bb\u00bb\u00bb\r\n\x1b[39m\r\n";
 const std::string menu = expected_menu;
 const std::string pause = expected_pause;
-const std::string invalid_choice = expected_invalid_choice;
 const std::string cannot_open =
     "\n\t\aError: Can't open file for writing!\n" + pause;
 const std::string ended_early =
     "zeph: input ended before the dialog was complete\n";
 
-// The file that the typical create session below writes.
-const std::string example_file =
-    "SYSTEM      = WILDCAT3\r\n"
-    "WORK        = C:\\MAIL\\WORK\r\n"
-    "QWKDIR      = C:\\MAIL\\IN\r\n"
-    "REPDIR      = C:\\MAIL\\OUT\r\n"
-    "PACKER      = ARJ a ! , ARJ e -y !\r\n"
-    "APPEND      = Y\r\n"
-    "ATFILTER    = N\r\n"
-    "VERBOSE     = Y\r\n"
-    "LOCSYSOP    = Local Operator\r\n"
-    "HUBSYSOP    = Hub Operator\r\n"
-    "LOGFILE     = C:\\MAIL\\MAIL.LOG\r\n"
-    "ATTLIMIT    = 0\r\n"
-    "\r\n"
-    "CONF        = 1\r\n"
-    "HUBNUM      = 12\r\n"
-    "PRIVATE     = N\r\n"
+// The questions of a create session up to the QWK directory.
+const std::string first_questions =
+    "\nName of Configuration File: "
+    "\nWildcat! Version # {2 or 3}: "
+    "\nWork Directory: "
+    "\nQWK Directory: ";
+
+// One conference block: its answers, the lines that they write and the
+// questions that they answer.
+const std::string block_answers = "1\n12\nn\n\n\n";
+const std::string block_lines =
+    "\r\nCONF        = 1\r\nHUBNUM      = 12\r\nPRIVATE     = N\r\n"
     "NEXTMSG     = 1\r\n";
+const std::string block_questions =
+    "\nLocal Conference Number (Enter exits): "
+    "\nHub Conference Number: "
+    "\nAllow private messages? {Y/N}: "
+    "\nConference TAG Letter: "
+    "\nNextMsg Number (Default 1): ";
 
-// The answers of a create session, step by step, each with its line ends.
-// The defaults are the typical run that writes example_file.
-struct create_session {
-  std::string name = "EXAMPLE.CFG\n";
-  std::string version = "3\n";
-  std::string work = "C:\\MAIL\\WORK\n";
-  std::string qwk = "C:\\MAIL\\IN\n";
-  std::string rep = "C:\\MAIL\\OUT\n";
-  std::string packer = "3\n";
-  std::string append = "Y\n";
-  std::string atfilter = "N\n";
-  std::string verbose = "Y\n";
-  std::string entries = "\n\n\n";  // TCAN, Private Name, Translate
-  std::string local = "Local Operator\n";
-  std::string hub = "Hub Operator\n";
-  std::string tags = "\n\n\n\n";  // import letter and line, export's
-  std::string log = "C:\\MAIL\\MAIL.LOG\n";
-  std::string limit = "0\n";
-  std::string ttag = "\n";
-  std::string conferences = "1\n12\nn\n\n\n\n";
+std::string repeated(const std::string& text, int count) {
+  std::string result;
+  result.reserve(text.size() * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) result += text;
+  return result;
+}
 
-  std::string typed() const {
-    return "1\n" + name + version + work + qwk + rep + packer + append +
-           atfilter + verbose + entries + local + hub + tags + log + limit +
-           ttag + conferences + "5\n";
+// Checks that file holds what conference blocks of block_answers write when
+// the input is cut short after any answer: a start of their lines, ending
+// with a whole line.
+testing::AssertionResult holds_whole_lines_of_blocks(const std::string& file) {
+  if (file.empty()) return testing::AssertionFailure() << "the file is empty";
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    if (file[i] != block_lines[i % block_lines.size()]) {
+      return testing::AssertionFailure()
+             << "byte " << i << " of " << file.size()
+             << " is not that of a conference block";
+    }
   }
-};
+  if (file.compare(file.size() - 2, 2, "\r\n") != 0) {
+    return testing::AssertionFailure()
+           << "the last line is cut, after " << file.size() << " bytes";
+  }
+  return testing::AssertionSuccess();
+}
 
 std::vector<std::string> runner_words() {
   std::vector<std::string> words;
@@ -95,6 +102,14 @@ std::vector<std::string> runner_words() {
 }
 
 bool under_runner() { return !runner_words().empty(); }
+
+// Returns true when the runner is Wine, which gives the program a Windows
+// console on a terminal.
+bool under_wine() {
+  std::vector<std::string> words = runner_words();
+  return !words.empty() &&
+         fs::path(words[0]).filename().string().rfind("wine", 0) == 0;
+}
 
 // Returns the command that runs the program named by variable, or else
 // built_binary.
@@ -116,6 +131,12 @@ std::vector<std::string> zeph_nopause() {
   return command_for("ZEPH_NOPAUSE_BINARY", ZEPH_BUILT_NOPAUSE_BINARY);
 }
 
+child_options on_terminal() {
+  child_options options;
+  options.terminal = true;
+  return options;
+}
+
 class ZephTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -128,6 +149,11 @@ class ZephTest : public testing::Test {
     std::error_code ignored;
     fs::permissions(directory_, fs::perms::owner_all, ignored);
     fs::remove_all(directory_, ignored);
+  }
+
+  // Starts the test build in the test's directory.
+  child_process start(const child_options& options = {}) {
+    return start_child(zeph_nopause(), directory_, options);
   }
 
   // Runs the test build with typed piped in.
@@ -150,13 +176,6 @@ class ZephTest : public testing::Test {
 
   bool exists(const std::string& name) const { return fs::exists(path(name)); }
 
-  // Runs a create session and returns the file that it wrote.
-  std::string create(const create_session& session) {
-    child_result result = run(session.typed());
-    EXPECT_EQ(result.status, 0) << session.typed();
-    return read_file("EXAMPLE.CFG");
-  }
-
   std::string directory_;
 };
 
@@ -166,18 +185,19 @@ TEST_F(ZephTest, ExitShowsTheBannerAndTheMenuOnly) {
   EXPECT_EQ(result.output, banner + menu);
 }
 
-TEST_F(ZephTest, InvalidChoicesAreToldAndPausedAndTheMenuShownAgain) {
-  child_result result = run("4\n\n5\n");
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output,
-            banner + menu + invalid_choice + menu + invalid_choice + menu);
-}
-
 TEST_F(ZephTest, EndOfInputAtTheMenuEndsWithStatusZero) {
-  for (const char* typed : {"", "4\n", "\x1a"}) {
-    child_result result = run(typed);
-    EXPECT_EQ(result.status, 0) << typed;
-    EXPECT_EQ(result.error.find("zeph:"), std::string::npos) << typed;
+  const struct {
+    const char* name;
+    std::string typed;
+  } cases[] = {
+      {"no input at all", ""},
+      {"after an invalid choice", "4\n"},
+      {"at a Ctrl-Z byte", "\x1a"},
+  };
+  for (const auto& c : cases) {
+    child_result result = run(c.typed);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.error, "") << c.name;
   }
 }
 
@@ -190,22 +210,25 @@ TEST_F(ZephTest, ThePauseLastsOneSecond) {
   EXPECT_GE(elapsed, 0.99);
 }
 
-TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
-  child_process child = start_child(zeph(), directory_, /*terminal=*/true);
-  ASSERT_TRUE(wait_for_output(child, "Enter Choice: ", 10));
-  send_input(child, "5\n");
-  child_result result = finish_child(child, 10);
+TEST_F(ZephTest, AnInterruptDuringThePauseEndsTheProgram) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
+  child_process child = start_child(zeph(), directory_);
+  send_input(child, "4\n");
+  ASSERT_TRUE(wait_for_output(child, "Invalid Choice!\n", 10));
+  send_signal(child, SIGTERM);
+  EXPECT_TRUE(wait_for_end(child, 0.9));
+  EXPECT_EQ(finish_child(child, 10).signal, SIGTERM);
+}
+
+TEST_F(ZephTest, TheTypicalCreateSessionWritesTheExampleFile) {
+  child_result result = run(create_session{}.typed());
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output,
-            "\x1b[2J\x1b[H\n\n\n\x1b[96m"
-            "                    \u00ab\u00ab\u00ab VOXA Configuration Maker "
-            "v1.80 \u00bb\u00bb\u00bb\r\n\x1b[39m\r\n" +
-                menu);
+  EXPECT_EQ(read_file("EXAMPLE.CFG"), example_file);
+  EXPECT_EQ(result.output, banner + menu + example_questions + menu);
 }
 
 TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
-  child_process child = start_child(zeph_nopause(), directory_);
+  child_process child = start();
   const char* const exchange[][2] = {
       {"Enter Choice: ", "1\n"},
       {"Name of Configuration File: ", "I.CFG\n"},
@@ -224,7 +247,7 @@ TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
     return;
   }
   // An interrupt while the program waits keeps every line answered so far.
-  kill(child.pid, SIGINT);
+  send_signal(child, SIGINT);
   child_result result = finish_child(child, 10);
   EXPECT_EQ(result.signal, SIGINT);
   EXPECT_EQ(read_file("I.CFG"),
@@ -233,270 +256,422 @@ TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
             "QWKDIR      = Q\r\n");
 }
 
-TEST_F(ZephTest, AnInterruptDuringThePauseEndsTheProgram) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
-  child_process child = start_child(zeph(), directory_);
-  send_input(child, "4\n");
-  ASSERT_TRUE(wait_for_output(child, "Invalid Choice!\n", 10));
-  double start = seconds_now();
-  kill(child.pid, SIGTERM);
-  child_result result = finish_child(child, 10);
-  EXPECT_EQ(result.signal, SIGTERM);
-  EXPECT_LT(seconds_now() - start, 0.9);
-}
-
-TEST_F(ZephTest, TheTypicalCreateSessionWritesTheExampleFile) {
-  create_session session;
-  child_result result = run(session.typed());
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(read_file("EXAMPLE.CFG"), example_file);
-  EXPECT_EQ(result.output,
-            banner + menu +
-                "\nName of Configuration File: "
-                "\nWildcat! Version # {2 or 3}: "
-                "\nWork Directory: "
-                "\nQWK Directory: "
-                "\nREP Directory: "
-                "\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: "
-                "\nAppend replies to REP file if file exists? {Y/N}: "
-                "\nATFilter? {Y/N}: "
-                "\nVerbose? {Y/N}: "
-                "\nTCAN: "
-                "\nPrivate Name: "
-                "\nTranslate: "
-                "\nLocal SysOp: "
-                "\nHub SysOp: "
-                "\nImport TAG Letter: "
-                "\nImport Tagline: \n"
-                "\nExport TAG Letter: "
-                "\nExport Tagline: \n"
-                "\nLog File: "
-                "\nFile Attachment Size Limit in Bytes: "
-                "\nTTAG {Y or N or Enter alone to skip}: "
-                "\nLocal Conference Number (Enter exits): "
-                "\nHub Conference Number: "
-                "\nAllow private messages? {Y/N}: "
-                "\nConference TAG Letter: "
-                "\nNextMsg Number (Default 1): "
-                "\nLocal Conference Number (Enter exits): " +
-                menu);
-}
-
-TEST_F(ZephTest, CreateReplacesAnExistingFile) {
-  write_file("EXAMPLE.CFG", std::string(100000, 'x'));
-  EXPECT_EQ(create(create_session{}), example_file);
-}
-
-TEST_F(ZephTest, CreateAsksAgainUntilEachRequiredAnswerIsGiven) {
-  create_session session;
-  session.version = "1\n4\ntwo\n\n3rd\n";
-  session.work = "\n\nc:\\work\n";
-  session.qwk = "\nc:\\qwk\n";
-  session.append = "yes\n\ny\n";
-  session.local = "\n\nLocal Operator\n";
-  session.log = "\nC:\\MAIL\\MAIL.LOG\n";
-  std::string file = create(session);
-  EXPECT_EQ(file.substr(0, 69),
-            "SYSTEM      = WILDCAT3\r\n"
-            "WORK        = c:\\work\r\n"
-            "QWKDIR      = c:\\qwk\r\n");
-  EXPECT_NE(file.find("APPEND      = Y\r\n"), std::string::npos);
-  EXPECT_NE(file.find("LOCSYSOP    = Local Operator\r\n"), std::string::npos);
-
-  session.version = " 2\n";
-  EXPECT_EQ(create(session).substr(0, 24), "SYSTEM      = WILDCAT2\r\n");
-}
-
-TEST_F(ZephTest, EachPackerChoiceWritesItsLine) {
-  const struct {
-    const char* typed;
-    const char* line;
-  } cases[] = {
-      {"1\n", "PACKER      = PKZIP -es ! , PKUNZIP -o !\r\n"},
-      {"2\n", "PACKER      = PKZIP -es ! , PKUNZIP -o !\r\n"},
-      {"3\n", "PACKER      = ARJ a ! , ARJ e -y !\r\n"},
-      {"4\n", "PACKER      = LHA a -m ! , LHA e -m !\r\n"},
-      {"5\n", "PACKER      = PKPAK -a ! , PKUNPAK -r !\r\n"},
-      {"0\n6\nzip\n65540\n4\n", "PACKER      = LHA a -m ! , LHA e -m !\r\n"},
-  };
-  for (const auto& c : cases) {
-    create_session session;
-    session.packer = c.typed;
-    run(session.typed());
-    std::string file = read_file("EXAMPLE.CFG");
-    EXPECT_NE(file.find("VERBOSE"), std::string::npos) << c.typed;
-    EXPECT_NE(file.find(std::string("REPDIR      = C:\\MAIL\\OUT\r\n") +
-                        c.line + "APPEND"),
-              std::string::npos)
-        << c.typed;
+TEST_F(ZephTest, TheFileKeepsPaceWithTheAnswers) {
+  const std::string answered =
+      "SYSTEM      = WILDCAT3\r\n"
+      "WORK        = W\r\n"
+      "QWKDIR      = Q\r\n";
+  child_process child = start();
+  send_input(child, "1\nP.CFG\n3\nW\nQ\n");
+  ASSERT_TRUE(wait_for_output(child, "REP Directory: ", 10));
+  // The operator may never come back: what was answered is on disk already.
+  EXPECT_EQ(read_file("P.CFG"), answered);
+  if (under_runner()) {
+    close_input(child);
+    finish_child(child, 30);
+    return;
   }
-  create_session session;
-  session.packer = "0\n9\n1\n";
-  const std::string question =
-      "\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: ";
-  EXPECT_NE(run(session.typed())
-                .output.find(question + invalid_choice + question +
-                             invalid_choice + question + "\nAppend"),
-            std::string::npos);
+  send_signal(child, SIGKILL);
+  EXPECT_EQ(finish_child(child, 10).signal, SIGKILL);
+  EXPECT_EQ(read_file("P.CFG"), answered);
 }
 
-TEST_F(ZephTest, TheAttachmentLimitKeepsAll32Bits) {
-  const struct {
-    const char* typed;
-    const char* value;
-  } cases[] = {
-      {"\n", "0"},
-      {"abc\n", "0"},
-      {"2048 bytes\n", "2048"},
-      {"-5\n", "-5"},
-      {"4294967295\n", "-1"},
-      {"2147483648\n", "-2147483648"},
-      {"2147483647\n", "2147483647"},
-      {"+0012\n", "12"},
-  };
-  for (const auto& c : cases) {
-    create_session session;
-    session.limit = c.typed;
-    EXPECT_NE(create(session).find(std::string("\r\nATTLIMIT    = ") + c.value +
-                                   "\r\n\r\nCONF"),
-              std::string::npos)
-        << c.typed;
-  }
-}
-
-TEST_F(ZephTest, TtagIsWrittenInCapitalsOrLeftOut) {
-  const struct {
-    const char* typed;
-    const char* tail;
-  } cases[] = {
-      {"y\n", "ATTLIMIT    = 0\r\nTTAG        = Y\r\n\r\nCONF"},
-      {"maybe\n", "ATTLIMIT    = 0\r\nTTAG        = MAYBE\r\n\r\nCONF"},
-      {"\n", "ATTLIMIT    = 0\r\n\r\nCONF"},
-  };
-  for (const auto& c : cases) {
-    create_session session;
-    session.ttag = c.typed;
-    EXPECT_NE(create(session).find(c.tail), std::string::npos) << c.typed;
-  }
-  create_session no_blocks;
-  no_blocks.ttag = "n\n";
-  no_blocks.conferences = "\n";
-  std::string file = create(no_blocks);
-  EXPECT_EQ(file.substr(file.size() - 17), "TTAG        = N\r\n");
-}
-
-TEST_F(ZephTest, RepeatedEntriesAreWrittenInTheirOrder) {
-  create_session session;
-  session.entries = "one\ntwo\n\nMe\n\nA B\n\n";
-  EXPECT_NE(create(session).find("VERBOSE     = Y\r\n"
-                                 "TCAN        = one\r\n"
-                                 "TCAN        = two\r\n"
-                                 "PRIVNAME    = Me\r\n"
-                                 "TRANSLATE   = A B\r\n"
-                                 "LOCSYSOP"),
-            std::string::npos);
-}
-
-TEST_F(ZephTest, TagLinesAreAssembledAndCutAt79Characters) {
-  const std::string t65(65, 't');
-  const std::string t62(62, 'u');
-  const std::string letters70(70, 'k');
-  const struct {
-    std::string letter;
-    std::string tagline;
-    std::string line;  // empty when none is written
-  } cases[] = {
-      {"a", "Via the Hub", "IMPORTTAG   = A, Via the Hub"},
-      {"", "Via the Hub", "IMPORTTAG   = Via the Hub"},
-      {"a", "", ""},
-      {"", "", ""},
-      {"ab c", "mixed Case", "IMPORTTAG   = AB C, mixed Case"},
-      {"", t65, "IMPORTTAG   = " + t65},              // 79 exactly
-      {"", t65 + "x", "IMPORTTAG   = " + t65},        // cut
-      {"b", t62, "IMPORTTAG   = B, " + t62},          // 79 exactly
-      {"b", t62 + "xyz", "IMPORTTAG   = B, " + t62},  // cut
-      {letters70, "lost", "IMPORTTAG   = " + std::string(65, 'K')},
-  };
-  for (const auto& c : cases) {
-    create_session session;
-    session.tags =
-        c.letter + "\n" + c.tagline + "\n" + c.letter + "\n" + c.tagline + "\n";
-    std::string file = create(session);
-    std::string expected = "HUBSYSOP    = Hub Operator\r\n";
-    if (!c.line.empty()) {
-      std::string export_line = c.line;
-      export_line.replace(0, 6, "EXPORT");
-      expected += c.line + "\r\n" + export_line + "\r\n";
-    }
-    expected += "LOGFILE";
-    EXPECT_NE(file.find(expected), std::string::npos)
-        << c.letter << " / " << c.tagline;
-  }
-}
-
-TEST_F(ZephTest, AConferenceBlockIsWrittenAsTyped) {
-  const struct {
-    const char* typed;
-    const char* block;
-  } cases[] = {
-      {"101\n\ny\n\n\n",
-       "\r\nCONF        = 101\r\nHUBNUM      = \r\nPRIVATE     = Y\r\n"
-       "NEXTMSG     = 1\r\n"},
-      {"abc\nabc\nx\nN\nb\nabc\n",
-       "\r\nCONF        = abc\r\nHUBNUM      = abc\r\nPRIVATE     = N\r\n"
-       "TAG         = B\r\nNEXTMSG     = abc\r\n"},
-      {"7\n12\nY\nnews\n250\n",
-       "\r\nCONF        = 7\r\nHUBNUM      = 12\r\nPRIVATE     = Y\r\n"
-       "TAG         = NEWS\r\nNEXTMSG     = 250\r\n"},
-  };
-  for (const auto& c : cases) {
-    child_result result =
-        run(std::string("2\nNEW.CFG\ny\n") + c.typed + "\n5\n");
-    EXPECT_EQ(result.status, 0) << c.typed;
-    EXPECT_EQ(read_file("NEW.CFG"), c.block) << c.typed;
-    fs::remove(path("NEW.CFG"));
-  }
-}
-
-TEST_F(ZephTest, AddAppendsBlocksAfterWhatTheFileHolds) {
-  const std::string block =
-      "\r\nCONF        = 9\r\nHUBNUM      = 1\r\nPRIVATE     = N\r\n"
-      "NEXTMSG     = 1\r\n";
+TEST_F(ZephTest, AnInterruptEndsTheProgramWhateverItIsDoing) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX signals and a FIFO";
+  ASSERT_EQ(mkfifo(path("FIFO.CFG").c_str(), 0600), 0);
+  // How the test knows that the program is at the point of the case.
+  enum class at { a_while, output_flowing, sleeping };
+  const std::string add = "2\nOUT.CFG\ny\n";
   const struct {
     const char* name;
-    std::string before;
+    std::string answers;  // standard input; none for /dev/zero
+    at point;
+    bool adds;  // whether the answers add blocks to OUT.CFG
   } cases[] = {
-      {"complete lines", "SYSTEM      = WILDCAT3\r\n"},
-      {"a last line without its line end", "SYSTEM      = WILDCAT3"},
-      {"a Ctrl-Z byte at the end", "SYSTEM      = WILDCAT3\r\n\x1a"},
+      {"reading a line that never ends", "", at::a_while, false},
+      {"taking answers from a long file",
+       add + repeated(block_answers, 3000000), at::output_flowing, true},
+      {"waiting for a reader of its output",
+       add + repeated(block_answers, 2000), at::sleeping, true},
+      {"waiting for a reader of the FIFO it opens", "2\nFIFO.CFG\ny\n",
+       at::sleeping, false},
   };
   for (const auto& c : cases) {
-    write_file("OLD.CFG", c.before);
-    child_result result = run("2\nOLD.CFG\nY\n9\n1\nn\n\n\n9\n1\nn\n\n\n\n5\n");
-    EXPECT_EQ(result.status, 0) << c.name;
-    EXPECT_EQ(read_file("OLD.CFG"), c.before + block + block) << c.name;
+    child_options options;
+    options.input_file = "/dev/zero";
+    if (!c.answers.empty()) {
+      write_file("answers", c.answers);
+      options.input_file = path("answers");
+    }
+    child_process child = start(options);
+    bool there = false;
+    switch (c.point) {
+      case at::a_while:
+        there = !wait_for_end(child, 0.2);
+        break;
+      case at::output_flowing:
+        // Well into the answers, with more than a million still to come.
+        there = wait_for_output_size(child, 4 << 20, 10);
+        break;
+      case at::sleeping:
+        there = wait_until_sleeping(child, 10);
+        break;
+    }
+    EXPECT_TRUE(there) << c.name;
+    send_signal(child, SIGTERM);
+    // Its output is not read meanwhile: the end must not wait for that.
+    EXPECT_TRUE(wait_for_end(child, 2)) << c.name;
+    EXPECT_EQ(finish_child(child, 5).signal, SIGTERM) << c.name;
+    if (c.adds) {
+      EXPECT_TRUE(holds_whole_lines_of_blocks(read_file("OUT.CFG"))) << c.name;
+    }
+    fs::remove(path("OUT.CFG"));
   }
 }
 
-TEST_F(ZephTest, DecliningToAddLeavesTheFileAsItWas) {
-  write_file("OLD.CFG", "SYSTEM      = WILDCAT3");
-  child_result result = run("2\nOLD.CFG\nmaybe\nn\n5\n");
+TEST_F(ZephTest, TypingAfterAnInterruptIsNotTaken) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX signals and a terminal";
+  const struct {
+    const char* name;
+    bool terminal;
+  } cases[] = {
+      {"a signal, then typing on a pipe", false},
+      {"Ctrl-C and typing at a terminal", true},
+  };
+  for (const auto& c : cases) {
+    child_options options;
+    options.terminal = c.terminal;
+    child_process child = start(options);
+    send_input(child, "1\nI.CFG\n3\n");
+    ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10)) << c.name;
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    if (c.terminal) {
+      send_input(child, "\x03W\n");
+    } else {
+      send_signal(child, SIGINT);
+      send_input(child, "W\n");
+    }
+    EXPECT_EQ(finish_child(child, 10).signal, SIGINT) << c.name;
+    EXPECT_EQ(read_file("I.CFG"), "SYSTEM      = WILDCAT3\r\n") << c.name;
+  }
+}
+
+TEST_F(ZephTest, ASignalIgnoredAtTheStartStaysIgnored) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
+  const struct {
+    const char* name;
+    int signal_number;
+  } cases[] = {
+      {"SIGINT", SIGINT},
+      {"SIGTERM", SIGTERM},
+      {"SIGHUP", SIGHUP},
+  };
+  const std::string typed = create_session{}.typed();
+  const std::string before = "1\nEXAMPLE.CFG\n3\n";
+  for (const auto& c : cases) {
+    child_options options;
+    options.ignored_signals = {c.signal_number};
+    child_process child = start(options);
+    send_input(child, before);
+    ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10)) << c.name;
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    send_signal(child, c.signal_number);
+    send_input(child, typed.substr(before.size()));
+    close_input(child);
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.signal, 0) << c.name;
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(read_file("EXAMPLE.CFG"), example_file) << c.name;
+  }
+}
+
+TEST_F(ZephTest, AClosedStandardDescriptorNeverBecomesTheFile) {
+  // An invalid packer choice gives the screen more to say while the file is
+  // open.
+  create_session session;
+  session.packer = "0\n3\n";
+  const std::string named = "1\nEXAMPLE.CFG\n";
+  const struct {
+    const char* name;
+    bool close_output;
+    bool close_error;
+    std::string typed;  // after the name
+    int status;
+    std::string file;
+  } cases[] = {
+      {"standard output", true, false, session.typed().substr(named.size()), 0,
+       example_file},
+      {"standard output and error", true, true,
+       session.typed().substr(named.size()), 0, example_file},
+      {"standard error, the input ending early", false, true,
+       "3\nC:\\MAIL\\WORK\nC:\\MAIL\\IN\n", 1,
+       "SYSTEM      = WILDCAT3\r\n"
+       "WORK        = C:\\MAIL\\WORK\r\n"
+       "QWKDIR      = C:\\MAIL\\IN\r\n"},
+  };
+  for (const auto& c : cases) {
+    child_options options;
+    options.close_output = c.close_output;
+    options.close_error = c.close_error;
+    child_process child = start(options);
+    send_input(child, named);
+    // Waiting for the operator, with the file open, it writes out the screen.
+    EXPECT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    send_input(child, c.typed);
+    close_input(child);
+    child_result result = finish_child(child, 30);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(read_file("EXAMPLE.CFG"), c.file) << c.name;
+    if (!c.close_output) {
+      EXPECT_EQ(result.output,
+                banner + menu + first_questions + "\nREP Directory: ")
+          << c.name;
+    }
+  }
+}
+
+TEST_F(ZephTest, ANonBlockingOutputLosesNoByte) {
+  const int blocks = 20000;
+  write_file("answers",
+             "2\nNB.CFG\ny\n" + repeated(block_answers, blocks) + "\n5\n");
+  child_options options;
+  options.input_file = path("answers");
+  options.nonblocking_output = true;
+  child_process child = start(options);
+  // A slow reader: the pipe is full again and again.
+  child.read_size = 512;
+  child_result result = finish_child(child, 60);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(read_file("OLD.CFG"), "SYSTEM      = WILDCAT3");
-  const std::string question =
-      "Are you sure you want to add to this file? {Y/N} ";
+  const std::string expected =
+      banner + menu + "\nName of Configuration File: " +
+      "Are you sure you want to add to this file? {Y/N} " +
+      repeated(block_questions, blocks) +
+      "\nLocal Conference Number (Enter exits): " + menu;
+  EXPECT_EQ(result.output.size(), expected.size());
+  EXPECT_TRUE(result.output == expected);
+  EXPECT_TRUE(read_file("NB.CFG") == repeated(block_lines, blocks));
+}
+
+TEST_F(ZephTest, ATerminalThatHangsUpEndsTheProgram) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  const struct {
+    const char* name;
+    std::vector<int> ignored;
+    int signal_number;
+    int status;
+  } cases[] = {
+      {"as SIGHUP ends it", {}, SIGHUP, -1},
+      // As under nohup: nobody can answer any more.
+      {"as the end of input, with SIGHUP ignored", {SIGHUP}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    child_options options = on_terminal();
+    options.ignored_signals = c.ignored;
+    child_process child = start(options);
+    send_input(child, "1\nH.CFG\n3\nW\n");
+    ASSERT_TRUE(wait_for_output(child, "QWK Directory: ", 10)) << c.name;
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    hang_up(child);
+    EXPECT_TRUE(wait_for_end(child, 5)) << c.name;
+    child_result result = finish_child(child, 5);
+    EXPECT_EQ(result.signal, c.signal_number) << c.name;
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(read_file("H.CFG"),
+              "SYSTEM      = WILDCAT3\r\n"
+              "WORK        = W\r\n")
+        << c.name;
+  }
+}
+
+TEST_F(ZephTest, AnAnswerWithANulByteIsRefusedWhole) {
+  const std::string refused = "\a\tAnswer has a NUL byte!\n";
+  const std::string question = "\nName of Configuration file to DELETE: ";
+  create_session session;
+  session.local = "Local\0 Operator\nLocal Operator\n"s;
+  const struct {
+    const char* name;
+    std::string typed;
+    const char* file;
+    std::string content;
+    std::string shown;
+  } cases[] = {
+      // Taken up to its NUL, the name would be that of another file.
+      {"a file name to delete", "3\nvictim\0.bak\nNONE\ny\n5\n"s, "victim",
+       "keep",
+       question + refused + question +
+           "\nAre you sure you want to DELETE this file? "
+           "\a\n\tError: No such file or directory!\n"},
+      {"a name at Local SysOp", session.typed(), "EXAMPLE.CFG", example_file,
+       "\nLocal SysOp: " + refused + "\nLocal SysOp: \nHub SysOp: "},
+  };
+  write_file("victim", "keep");
+  for (const auto& c : cases) {
+    child_result result = run(c.typed);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(read_file(c.file), c.content) << c.name;
+    EXPECT_NE(result.output.find(c.shown), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  child_process child = start_child(zeph(), directory_, on_terminal());
+  ASSERT_TRUE(wait_for_output(child, "Enter Choice: ", 10));
+  send_input(child, "5\n");
+  child_result result = finish_child(child, 10);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, terminal_banner + menu);
+}
+
+TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  const std::string u_umlaut = "\u00fc";
+  const struct {
+    const char* name;
+    std::string file_name;
+    std::string local;  // typed at Local SysOp
+    std::string refusal;
+    std::string stored;  // LOCSYSOP's value, in code page 437
+  } cases[] = {
+      {"letters that code page 437 has", "EXAMPLE.CFG",
+       "Z\u00fcrich S\u00fcd\n", "",
+       "Z\x81rich S\x81"
+       "d"},
+      {"a character that code page 437 lacks", "EXAMPLE.CFG",
+       "\u20acuro\nLocal Operator\n",
+       "\a\tAnswer has a character that code page 437 lacks!\n",
+       "Local Operator"},
+      {"an arrow key", "EXAMPLE.CFG", "ab\x1b[Dc\nLocal Operator\n",
+       "\a\tAnswer has a control character! Arrow keys do not edit here.\n",
+       "Local Operator"},
+      {"79 characters of two bytes each", "EXAMPLE.CFG",
+       repeated(u_umlaut, 79) + "\n", "", repeated("\x81", 79)},
+      {"80 characters of two bytes each", "EXAMPLE.CFG",
+       repeated(u_umlaut, 80) + "\nLocal Operator\n",
+       "\a\tAnswer too long! At most 79 characters.\n", "Local Operator"},
+      // The file has the name that the operator saw, not its code page 437.
+      {"a file name", "Gr\u00fc\u00dfe.CFG", "Local Operator\n", "",
+       "Local Operator"},
+  };
+  const std::string local_question = "\nLocal SysOp: ";
+  for (const auto& c : cases) {
+    create_session session;
+    session.name = c.file_name + "\n";
+    session.local = c.local;
+    child_process child = start(on_terminal());
+    send_input(child, session.typed());
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, 0) << c.name;
+
+    std::string file = example_file;
+    file.replace(file.find("Local Operator"), 14, c.stored);
+    EXPECT_EQ(read_file(c.file_name), file) << c.name;
+
+    std::string questions = example_questions;
+    questions.insert(questions.find(local_question) + local_question.size(),
+                     c.refusal.empty() ? "" : c.refusal + local_question);
+    EXPECT_EQ(result.output, terminal_banner + menu + questions + menu)
+        << c.name;
+    fs::remove(path(c.file_name));
+  }
+}
+
+TEST_F(ZephTest, CtrlDAtATerminalEndsTheInputOnALineOfItsOwn) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  const struct {
+    const char* name;
+    std::string typed;
+    int status;
+    std::string shown;  // after the menu
+  } cases[] = {
+      {"at the menu", "\x04", 0, "\n"},
+      {"inside a dialog", "1\nD.CFG\n3\nW\n\x04", 1,
+       first_questions + "\n" + ended_early},
+  };
+  for (const auto& c : cases) {
+    child_process child = start(on_terminal());
+    send_input(child, c.typed);
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    // On a terminal the error's line is among the screen's.
+    EXPECT_EQ(result.output, terminal_banner + menu + c.shown) << c.name;
+  }
+}
+
+TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  child_process child = start(on_terminal());
+  send_input(child, "1\nS.CFG\n3\n");
+  ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  // SIGSTOP, not SIGTSTP: the terminal's only process group has no parent
+  // in its session, and such a group is never stopped by SIGTSTP.
+  send_signal(child, SIGSTOP);
+  ASSERT_TRUE(wait_until_stopped(child, 10));
+  send_signal(child, SIGCONT);
+  EXPECT_TRUE(
+      wait_for_output(child, "\nWork Directory: \nWork Directory: ", 10));
+  // The question asked again takes the answer.
+  send_input(child, "W\n\x04");
+  child_result result = finish_child(child, 10);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output,
-            banner + menu + "\nName of Configuration File: " + question +
-                "\a\tInvalid Response! Press Y or N.\n" + question + menu);
+            terminal_banner + menu +
+                "\nName of Configuration File: "
+                "\nWildcat! Version # {2 or 3}: "
+                "\nWork Directory: \nWork Directory: \nQWK Directory: \n" +
+                ended_early);
+  EXPECT_EQ(read_file("S.CFG"),
+            "SYSTEM      = WILDCAT3\r\n"
+            "WORK        = W\r\n");
+}
 
-  // A missing file has been created by then, and stays, empty.
-  run("2\nNEW.CFG\nN\n5\n");
-  EXPECT_TRUE(exists("NEW.CFG"));
-  EXPECT_EQ(read_file("NEW.CFG"), "");
-
-  // Enter alone at the first conference number adds nothing.
-  run("2\nOLD.CFG\nY\n\n5\n");
-  EXPECT_EQ(read_file("OLD.CFG"), "SYSTEM      = WILDCAT3");
+TEST_F(ZephTest, UnderWineAConsoleIsReadAsUtf8AndStoredInCodePage437) {
+  if (!under_wine()) GTEST_SKIP() << "needs ZEPH_RUNNER=wine";
+  // Wine gives a program on a terminal a console of its own, which draws the
+  // screen with control sequences of its own and ends a line at Enter, "\r".
+  child_process child = start(on_terminal());
+  const char* const exchange[][2] = {
+      {"Enter Choice:", "1\r"},
+      {"Name of Configuration File:", "B\u00fcro.CFG\r"},
+      {"Wildcat! Version # {2 or 3}:", "3\r"},
+      {"Work Directory:", "W\r"},
+      {"QWK Directory:", "Q\r"},
+      {"REP Directory:", "R\r"},
+      {"Packer/Unpacker", "3\r"},
+      {"Append replies", "y\r"},
+      {"ATFilter?", "n\r"},
+      {"Verbose?", "y\r"},
+      {"TCAN:", "\r"},
+      {"Private Name:", "\r"},
+      {"Translate:", "\r"},
+      {"Local SysOp:", "\u20acuro\r"},
+      {"Answer has a character that code page 437 lacks!", "Z\u00fcrich\r"},
+      {"Hub SysOp:", "\x03"},  // Ctrl-C
+  };
+  for (const auto& step : exchange) {
+    ASSERT_TRUE(wait_for_output(child, step[0], 30)) << step[0];
+    send_input(child, step[1]);
+  }
+  child_result result = finish_child(child, 30);
+  EXPECT_NE(result.output.find("\x1b[96m                    \u00ab\u00ab\u00ab "
+                               "VOXA Configuration Maker v1.80 "
+                               "\u00bb\u00bb\u00bb"),
+            std::string::npos);
+  // 0xC000013A, the status of a program that Ctrl-C ended, in the eight bits
+  // of a POSIX exit status.
+  EXPECT_EQ(result.status, 0x3a);
+  // The name that the operator saw, not its code page 437.
+  EXPECT_EQ(read_file("B\u00fcro.CFG"),
+            "SYSTEM      = WILDCAT3\r\n"
+            "WORK        = W\r\n"
+            "QWKDIR      = Q\r\n"
+            "REPDIR      = R\r\n"
+            "PACKER      = ARJ a ! , ARJ e -y !\r\n"
+            "APPEND      = Y\r\n"
+            "ATFILTER    = N\r\n"
+            "VERBOSE     = Y\r\n"
+            "LOCSYSOP    = Z\x81rich\r\n");
 }
 
 TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
@@ -530,18 +705,10 @@ TEST_F(ZephTest, AFailedWriteIsTold) {
 TEST_F(ZephTest, AClosedStandardOutputLosesNoLineOfTheFile) {
   // As in "zeph < answers | head": the reader of the output has gone.
   // Enough blocks that the output is written while the file is still open.
-  const std::string block =
-      "\r\nCONF        = 1\r\nHUBNUM      = 12\r\nPRIVATE     = N\r\n"
-      "NEXTMSG     = 1\r\n";
   create_session session;
-  session.conferences.clear();
-  std::string expected = example_file;
-  for (int i = 0; i < 2000; ++i) {
-    session.conferences += "1\n12\nn\n\n\n";
-    if (i > 0) expected += block;
-  }
-  session.conferences += "\n";
-  child_process child = start_child(zeph_nopause(), directory_);
+  session.conferences = repeated(block_answers, 2000) + "\n";
+  const std::string expected = example_file + repeated(block_lines, 1999);
+  child_process child = start();
   close(child.output);
   child.output = -1;
   send_input(child, session.typed());
@@ -552,120 +719,6 @@ TEST_F(ZephTest, AClosedStandardOutputLosesNoLineOfTheFile) {
   std::string file = read_file("EXAMPLE.CFG");
   EXPECT_EQ(file.size(), expected.size());
   EXPECT_TRUE(file == expected);
-}
-
-TEST_F(ZephTest, EndOfInputInsideACommandKeepsTheAnsweredLines) {
-  create_session session;
-  std::string typed = session.typed();
-  // Cut the session after the QWK directory's answer.
-  std::string cut = "1\nEXAMPLE.CFG\n3\nC:\\MAIL\\WORK\nC:\\MAIL\\IN\n";
-  ASSERT_EQ(typed.substr(0, cut.size()), cut);
-  for (const std::string& end : {std::string(""), std::string("\x1a"
-                                                              "more\n")}) {
-    child_result result = run(cut + end);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.error.find(ended_early), std::string::npos);
-    EXPECT_EQ(read_file("EXAMPLE.CFG"),
-              "SYSTEM      = WILDCAT3\r\n"
-              "WORK        = C:\\MAIL\\WORK\r\n"
-              "QWKDIR      = C:\\MAIL\\IN\r\n");
-    const std::string last_question = "\nREP Directory: ";
-    EXPECT_EQ(result.output.substr(result.output.size() - last_question.size()),
-              last_question);
-  }
-}
-
-TEST_F(ZephTest, EndOfInputAfterAnyAnswerKeepsExactlyTheLinesBeforeIt) {
-  // A create session that writes every kind of line: each answer, and what
-  // the file gains from it.
-  const char* const session[][2] = {
-      {"1", nullptr},  // the menu: no file yet
-      {"SWEEP.CFG", ""},
-      {"3", "SYSTEM      = WILDCAT3\r\n"},
-      {"W", "WORK        = W\r\n"},
-      {"Q", "QWKDIR      = Q\r\n"},
-      {"R", "REPDIR      = R\r\n"},
-      {"4", "PACKER      = LHA a -m ! , LHA e -m !\r\n"},
-      {"y", "APPEND      = Y\r\n"},
-      {"n", "ATFILTER    = N\r\n"},
-      {"y", "VERBOSE     = Y\r\n"},
-      {"T1", "TCAN        = T1\r\n"},
-      {"", ""},
-      {"P1", "PRIVNAME    = P1\r\n"},
-      {"", ""},
-      {"X1", "TRANSLATE   = X1\r\n"},
-      {"", ""},
-      {"Local", "LOCSYSOP    = Local\r\n"},
-      {"Hub", "HUBSYSOP    = Hub\r\n"},
-      {"i", ""},
-      {"In line", "IMPORTTAG   = I, In line\r\n"},
-      {"", ""},
-      {"Out line", "EXPORTTAG   = Out line\r\n"},
-      {"LOG", "LOGFILE     = LOG\r\n"},
-      {"100", "ATTLIMIT    = 100\r\n"},
-      {"y", "TTAG        = Y\r\n"},
-      {"7", "\r\nCONF        = 7\r\n"},
-      {"8", "HUBNUM      = 8\r\n"},
-      {"n", "PRIVATE     = N\r\n"},
-      {"t", "TAG         = T\r\n"},
-      {"", "NEXTMSG     = 1\r\n"},
-      {"", ""},  // no more conferences: the file is complete
-  };
-  const std::size_t answers = std::size(session);
-  std::string typed;
-  std::string file;
-  for (std::size_t cut = 1; cut <= answers; ++cut) {
-    typed += std::string(session[cut - 1][0]) + "\n";
-    if (session[cut - 1][1] != nullptr) file += session[cut - 1][1];
-    child_result result = run(typed);
-    // Only the last answer brings the dialog to its end and the menu back.
-    EXPECT_EQ(result.status, cut == answers ? 0 : 1) << "cut after " << cut;
-    EXPECT_EQ(result.error.find(ended_early) != std::string::npos,
-              cut != answers)
-        << "cut after " << cut;
-    if (cut == 1) {
-      EXPECT_FALSE(exists("SWEEP.CFG"));
-    } else {
-      EXPECT_EQ(read_file("SWEEP.CFG"), file) << "cut after " << cut;
-    }
-  }
-}
-
-TEST_F(ZephTest, AnOverlongNameIsRefusedAndNeverCut) {
-  const std::string long_name(79, 'n');
-  write_file(long_name, "keep");
-  child_result result = run("3\n" + long_name + "x\nNONE\ny\n5\n");
-  EXPECT_NE(result.output.find("\nName of Configuration file to DELETE: "
-                               "\a\tAnswer too long! At most 79 characters.\n"
-                               "\nName of Configuration file to DELETE: "
-                               "\nAre you sure you want to DELETE this file? "
-                               "\a\n\tError: No such file or directory!\n"),
-            std::string::npos);
-  EXPECT_EQ(read_file(long_name), "keep");
-
-  run("2\n" + long_name + "xyz\nOTHER.CFG\ny\n1\n\ny\n\n\n\n5\n");
-  EXPECT_EQ(read_file(long_name), "keep");
-  EXPECT_EQ(read_file("OTHER.CFG").substr(0, 19), "\r\nCONF        = 1\r\n");
-}
-
-TEST_F(ZephTest, DeleteRemovesTheFileOnlyOnYes) {
-  const std::string question = "\nName of Configuration file to DELETE: ";
-  const std::string sure = "\nAre you sure you want to DELETE this file? ";
-  write_file("TEST.CFG", "x");
-  child_result kept = run("3\n1.CFG\n-2.CFG\nTEST.CFG\nn\n5\n");
-  EXPECT_TRUE(exists("TEST.CFG"));
-  EXPECT_EQ(kept.output,
-            banner + menu + question + question + question + sure + menu);
-
-  child_result deleted = run("3\nTEST.CFG\nyes\ny\n5\n");
-  EXPECT_FALSE(exists("TEST.CFG"));
-  EXPECT_EQ(deleted.output, banner + menu + question + sure +
-                                "\a\tInvalid Response! Press Y or N.\n" + sure +
-                                menu);
-
-  write_file("0.CFG", "x");
-  run("3\n0.CFG\nY\n5\n");
-  EXPECT_FALSE(exists("0.CFG"));
 }
 
 TEST_F(ZephTest, AFailedDeleteIsToldAfterTheConfirmation) {

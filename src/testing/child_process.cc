@@ -1,6 +1,8 @@
 #include "testing/child_process.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -10,8 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 
 double seconds_now() {
@@ -23,19 +25,137 @@ double seconds_now() {
 
 namespace {
 
-[[noreturn]] void exec_command(const std::vector<std::string>& command,
-                               const std::string& directory) {
-  // The tests ignore SIGPIPE; the program must start as a shell starts it.
-  signal(SIGPIPE, SIG_DFL);
-  if (chdir(directory.c_str()) != 0) _exit(126);
+// What the child does between fork and exec, each a step that can fail.
+enum class start_step { terminal, descriptors, directory, input_file, exec };
+
+const char* step_name(start_step step) {
+  switch (step) {
+    case start_step::terminal:
+      return "set up its terminal";
+    case start_step::descriptors:
+      return "set up its standard descriptors";
+    case start_step::directory:
+      return "enter its directory";
+    case start_step::input_file:
+      return "open its input file";
+    case start_step::exec:
+      return "run its program";
+  }
+  return "start";
+}
+
+// What a child that could not start sends back before it exits.
+struct start_failure {
+  start_step step;
+  int error;
+};
+
+// Everything the child needs after fork, made ready before it: between fork
+// and exec only async-signal-safe calls are made, so nothing is allocated.
+struct launch {
   std::vector<char*> arguments;
-  arguments.reserve(command.size() + 1);
-  std::transform(
-      command.begin(), command.end(), std::back_inserter(arguments),
-      [](const std::string& word) { return const_cast<char*>(word.c_str()); });
-  arguments.push_back(nullptr);
-  execvp(arguments[0], arguments.data());
+  const char* directory;
+  const char* input_file;  // nullptr when standard input is a pipe
+  const child_options* options;
+  int report;  // write end of the pipe that start_failure goes through
+};
+
+[[noreturn]] void fail_in_child(const launch& plan, start_step step) {
+  start_failure failure{step, errno};
+  // Nobody could be told if this failed either.
+  ssize_t ignored = write(plan.report, &failure, sizeof failure);
+  static_cast<void>(ignored);
   _exit(127);
+}
+
+// Runs in the child once its descriptors 0 to 2 are the pipes or the
+// terminal: puts it in the state options ask for and runs the program.
+[[noreturn]] void become_command(const launch& plan) {
+  // The tests ignore SIGPIPE; the program must start as a shell starts it,
+  // with only the signals that the test asks for ignored.
+  signal(SIGPIPE, SIG_DFL);
+  for (int signal_number : plan.options->ignored_signals) {
+    signal(signal_number, SIG_IGN);
+  }
+  if (chdir(plan.directory) != 0) fail_in_child(plan, start_step::directory);
+  if (plan.input_file != nullptr) {
+    int fd = open(plan.input_file, O_RDONLY);
+    if (fd < 0) fail_in_child(plan, start_step::input_file);
+    if (dup2(fd, STDIN_FILENO) < 0) fail_in_child(plan, start_step::input_file);
+    close(fd);
+  }
+  if (plan.options->close_output) close(STDOUT_FILENO);
+  if (plan.options->close_error) close(STDERR_FILENO);
+  execvp(plan.arguments[0], plan.arguments.data());
+  fail_in_child(plan, start_step::exec);
+}
+
+// Returns the terminal mode that child_options::terminal describes.
+termios line_mode() {
+  termios mode{};
+  cfmakeraw(&mode);
+  mode.c_lflag |= ICANON | ISIG;
+  mode.c_cc[VINTR] = 0x03;   // Ctrl-C
+  mode.c_cc[VQUIT] = 0x1c;   // Ctrl-backslash
+  mode.c_cc[VERASE] = 0x7f;  // Backspace
+  mode.c_cc[VKILL] = 0x15;   // Ctrl-U
+  mode.c_cc[VEOF] = 0x04;    // Ctrl-D
+  mode.c_cc[VSUSP] = 0x1a;   // Ctrl-Z
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  cfsetispeed(&mode, B38400);
+  cfsetospeed(&mode, B38400);
+  return mode;
+}
+
+void close_fd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+// Waits for the child to exec and returns true, or reaps a child that could
+// not and returns false after failing the test.
+bool started(child_process& child, int report, const std::string& program) {
+  start_failure failure{};
+  ssize_t got = 0;
+  do {
+    got = read(report, &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+  close(report);
+  if (got == 0) return true;  // closed by the exec
+  if (got == static_cast<ssize_t>(sizeof failure)) {
+    ADD_FAILURE() << "the child could not " << step_name(failure.step) << " ("
+                  << program << "): " << std::strerror(failure.error);
+  } else {
+    ADD_FAILURE() << "no word from the child starting " << program;
+  }
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  child.pid = -1;
+  return false;
+}
+
+// Takes the status that waitpid gave.
+void record_end(child_process& child, int status) {
+  child.ended = true;
+  child.wait_status = status;
+}
+
+// Reaps the child if it has ended. Returns true when it has.
+bool reap(child_process& child) {
+  if (child.ended || child.pid <= 0) return true;
+  int status = 0;
+  pid_t got = waitpid(child.pid, &status, WNOHANG);
+  if (got == child.pid) {
+    record_end(child, status);
+    return true;
+  }
+  if (got < 0 && errno != EINTR) {
+    ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+    record_end(child, 0);
+    return true;
+  }
+  return false;
 }
 
 // Reads what is ready on the child's output and error, waiting at most
@@ -46,18 +166,24 @@ bool pump(child_process& child, int timeout_ms) {
   for (int fd : {child.output, child.error}) {
     if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
   }
-  if (count == 0) return false;
+  if (count == 0) {
+    // Nothing to read: wait all the same, so that callers that loop on this
+    // do not spin.
+    poll(nullptr, 0, timeout_ms);
+    return false;
+  }
   if (poll(fds, static_cast<nfds_t>(count), timeout_ms) <= 0) return true;
   for (int i = 0; i < count; ++i) {
     if (fds[i].revents == 0) continue;
     char buffer[65536];
-    ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+    ssize_t got =
+        read(fds[i].fd, buffer, std::min(sizeof buffer, child.read_size));
     bool is_output = fds[i].fd == child.output;
     if (got > 0) {
       (is_output ? child.output_text : child.error_text).append(buffer, got);
-    } else {
-      close(fds[i].fd);
-      (is_output ? child.output : child.error) = -1;
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The end, or EIO from a pseudo-terminal whose child side is closed.
+      close_fd(is_output ? child.output : child.error);
     }
   }
   return true;
@@ -66,36 +192,97 @@ bool pump(child_process& child, int timeout_ms) {
 }  // namespace
 
 child_process start_child(const std::vector<std::string>& command,
-                          const std::string& directory, bool terminal) {
+                          const std::string& directory,
+                          const child_options& options) {
   signal(SIGPIPE, SIG_IGN);
   child_process child;
-  if (terminal) {
-    termios raw{};
-    cfmakeraw(&raw);
-    winsize size{24, 80, 0, 0};
-    int controller = -1;
-    child.pid = forkpty(&controller, nullptr, &raw, &size);
-    if (child.pid == 0) exec_command(command, directory);
-    child.input = dup(controller);
-    child.output = controller;
+  if (command.empty()) {
+    ADD_FAILURE() << "no command to start";
     return child;
   }
-  int in[2], out[2], err[2];
-  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
-  child.pid = fork();
-  if (child.pid == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    exec_command(command, directory);
+  launch plan{{}, directory.c_str(), nullptr, &options, -1};
+  std::transform(
+      command.begin(), command.end(), std::back_inserter(plan.arguments),
+      [](const std::string& word) { return const_cast<char*>(word.c_str()); });
+  plan.arguments.push_back(nullptr);
+  if (!options.input_file.empty()) plan.input_file = options.input_file.c_str();
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2: " << std::strerror(errno);
+    return child;
   }
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
+  plan.report = report[1];
+
+  if (options.terminal) {
+    termios mode = line_mode();
+    winsize size{24, 80, 0, 0};
+    int controller = -1;
+    child.pid = forkpty(&controller, nullptr, &mode, &size);
+    if (child.pid == 0) {
+      close(report[0]);
+      become_command(plan);
+    }
+    close(report[1]);
+    if (child.pid < 0) {
+      ADD_FAILURE() << "forkpty: " << std::strerror(errno);
+      close(report[0]);
+      return child;
+    }
+    // Later children must not hold this terminal open.
+    fcntl(controller, F_SETFD, FD_CLOEXEC);
+    child.output = controller;
+    child.input = fcntl(controller, F_DUPFD_CLOEXEC, 0);
+    if (child.input < 0) ADD_FAILURE() << "dup: " << std::strerror(errno);
+    if (!started(child, report[0], command[0])) {
+      close_fd(child.input);
+      close_fd(child.output);
+    }
+    return child;
+  }
+
+  // Each pipe is made only when the child's descriptor is to be one; all are
+  // close-on-exec in this process, so that no later child inherits them and
+  // keeps them open.
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+  bool made = (plan.input_file != nullptr || pipe2(in, O_CLOEXEC) == 0) &&
+              (options.close_output || pipe2(out, O_CLOEXEC) == 0) &&
+              (options.close_error || pipe2(err, O_CLOEXEC) == 0);
+  if (made && options.nonblocking_output) {
+    // On the write end: the child's descriptor shares its status flags.
+    int flags = fcntl(out[1], F_GETFL);
+    made = flags != -1 && fcntl(out[1], F_SETFL, flags | O_NONBLOCK) == 0;
+  }
+  if (made) child.pid = fork();
+  if (child.pid == 0) {
+    close(report[0]);
+    // dup2 leaves the copies open across exec; the originals close there.
+    if ((in[0] >= 0 && dup2(in[0], STDIN_FILENO) < 0) ||
+        (out[1] >= 0 && dup2(out[1], STDOUT_FILENO) < 0) ||
+        (err[1] >= 0 && dup2(err[1], STDERR_FILENO) < 0)) {
+      fail_in_child(plan, start_step::descriptors);
+    }
+    become_command(plan);
+  }
+  int failure = errno;
+  close(report[1]);
+  close_fd(in[0]);
+  close_fd(out[1]);
+  close_fd(err[1]);
   child.input = in[1];
   child.output = out[0];
   child.error = err[0];
+  if (!made || child.pid < 0) {
+    ADD_FAILURE() << (made ? "fork: " : "pipe2 or fcntl: ")
+                  << std::strerror(failure);
+    child.pid = -1;
+  }
+  if (child.pid < 0 || !started(child, report[0], command[0])) {
+    if (child.pid < 0) close(report[0]);
+    close_fd(child.input);
+    close_fd(child.output);
+    close_fd(child.error);
+  }
   return child;
 }
 
@@ -108,17 +295,35 @@ void send_input(child_process& child, const std::string& text) {
     if (fd.revents & POLLOUT) {
       ssize_t written =
           write(child.input, text.data() + sent, text.size() - sent);
-      if (written < 0) break;
-      sent += static_cast<std::size_t>(written);
+      if (written < 0 && errno != EINTR && errno != EAGAIN) break;
+      if (written > 0) sent += static_cast<std::size_t>(written);
     }
     // Keep the child's output flowing, so that neither side blocks.
     pump(child, 0);
   }
 }
 
-void close_input(child_process& child) {
-  if (child.input >= 0) close(child.input);
-  child.input = -1;
+void close_input(child_process& child) { close_fd(child.input); }
+
+void hang_up(child_process& child) {
+  // Both are the controlling side, one for writing and one for reading; the
+  // terminal hangs up when the last of them closes.
+  close_fd(child.input);
+  close_fd(child.output);
+}
+
+void send_signal(const child_process& child, int signal_number) {
+  if (child.pid <= 0) {
+    ADD_FAILURE() << "no child to send signal " << signal_number << " to";
+    return;
+  }
+  if (child.ended) {
+    ADD_FAILURE() << "the child ended before signal " << signal_number;
+    return;
+  }
+  if (kill(child.pid, signal_number) != 0) {
+    ADD_FAILURE() << "kill: " << std::strerror(errno);
+  }
 }
 
 bool wait_for_output(child_process& child, const std::string& text,
@@ -130,17 +335,75 @@ bool wait_for_output(child_process& child, const std::string& text,
   return true;
 }
 
+bool wait_for_output_size(child_process& child, std::size_t bytes,
+                          double seconds) {
+  double deadline = seconds_now() + seconds;
+  while (child.output_text.size() < bytes) {
+    if (seconds_now() > deadline || !pump(child, 50)) return false;
+  }
+  return true;
+}
+
+bool wait_until_sleeping(const child_process& child, double seconds) {
+  if (child.pid <= 0 || child.ended) return false;
+  double deadline = seconds_now() + seconds;
+  const std::string stat_path = "/proc/" + std::to_string(child.pid) + "/stat";
+  for (;;) {
+    std::ifstream stat(stat_path);
+    if (!stat) {
+      if (std::ifstream("/proc/self/stat")) return false;  // it has ended
+      poll(nullptr, 0, 100);                               // no /proc to tell
+      return true;
+    }
+    std::string line(std::istreambuf_iterator<char>(stat), {});
+    // The state follows the program's name, which ends at the last ')'.
+    std::size_t name_end = line.rfind(')');
+    char state = name_end != std::string::npos && name_end + 2 < line.size()
+                     ? line[name_end + 2]
+                     : '?';
+    if (state == 'S') return true;
+    if (state == 'Z' || state == 'X' || seconds_now() > deadline) return false;
+    poll(nullptr, 0, 2);
+  }
+}
+
+bool wait_until_stopped(child_process& child, double seconds) {
+  double deadline = seconds_now() + seconds;
+  while (child.pid > 0 && !child.ended) {
+    int status = 0;
+    pid_t got = waitpid(child.pid, &status, WNOHANG | WUNTRACED);
+    if (got == child.pid) {
+      if (WIFSTOPPED(status)) return true;
+      record_end(child, status);
+      return false;
+    }
+    if (seconds_now() > deadline) return false;
+    poll(nullptr, 0, 2);
+  }
+  return false;
+}
+
+bool wait_for_end(child_process& child, double seconds) {
+  double deadline = seconds_now() + seconds;
+  while (!reap(child)) {
+    if (seconds_now() > deadline) return false;
+    poll(nullptr, 0, 5);
+  }
+  return true;
+}
+
 child_result finish_child(child_process& child, double seconds) {
   child_result result;
   double deadline = seconds_now() + seconds;
-  int status = 0;
   for (;;) {
     pump(child, 20);
-    if (waitpid(child.pid, &status, WNOHANG) == child.pid) break;
+    if (reap(child)) break;
     if (seconds_now() > deadline) {
       result.timed_out = true;
       kill(child.pid, SIGKILL);
+      int status = 0;
       waitpid(child.pid, &status, 0);
+      record_end(child, status);
       break;
     }
   }
@@ -151,10 +414,15 @@ child_result finish_child(child_process& child, double seconds) {
          seconds_now() < drain_deadline && pump(child, 50)) {
   }
   close_input(child);
+  close_fd(child.output);
+  close_fd(child.error);
   result.output = child.output_text;
   result.error = child.error_text;
-  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (child.pid > 0) {
+    int status = child.wait_status;
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  }
   return result;
 }
 

@@ -1,21 +1,55 @@
 // Runs the built program as a child process for the end-to-end tests: its
-// standard input, output and error are pipes, or a pseudo-terminal.
+// standard input, output and error are pipes, or a pseudo-terminal, and the
+// tests can start it in the states that a shell or a terminal leaves a
+// program in (descriptors closed, signals ignored, a non-blocking output),
+// signal it, stop it and hang its terminal up.
+//
+// POSIX only (fork, forkpty, poll, kill); wait_until_sleeping reads Linux's
+// /proc. Every system call that can fail is checked: a child that could not
+// be started fails the test and comes back with pid -1, which the other
+// calls here take as a child that has ended.
 #ifndef ZEPH_TESTING_CHILD_PROCESS_H_
 #define ZEPH_TESTING_CHILD_PROCESS_H_
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+// How the child starts.
+struct child_options {
+  // Standard input, output and error on a pseudo-terminal that reads lines
+  // (canonical mode, with Ctrl-C and Ctrl-D) but neither echoes the typing
+  // nor turns the program's "\n" into "\r\n": the output is the program's
+  // own bytes, and stdout and stderr are one stream.
+  bool terminal = false;
+  // When not empty, standard input is this file instead of a pipe.
+  std::string input_file;
+  // Signals set to SIG_IGN in the child before exec, as nohup does.
+  std::vector<int> ignored_signals;
+  // Standard output or error closed in the child before exec (">&-").
+  bool close_output = false;
+  bool close_error = false;
+  // Standard output a pipe with O_NONBLOCK set, as some programs leave the
+  // pipe they hand on.
+  bool nonblocking_output = false;
+};
+
 struct child_process {
   pid_t pid = -1;
-  int input = -1;  // write end of the child's standard input
-  int output =
-      -1;          // read end of its standard output (the terminal's, on a pty)
-  int error = -1;  // read end of its standard error (-1 on a pty)
+  int input = -1;   // write end of the child's standard input
+  int output = -1;  // read end of its standard output (the terminal's, on a
+                    // pty)
+  int error = -1;   // read end of its standard error (-1 on a pty)
   std::string output_text;
   std::string error_text;
+  // At most this many bytes are taken in one read of the output: a small
+  // value makes a slow reader.
+  std::size_t read_size = 65536;
+  // Set once the child has been waited for.
+  bool ended = false;
+  int wait_status = 0;
 };
 
 // How a child ended.
@@ -30,21 +64,45 @@ struct child_result {
 // Returns the time on a clock that only moves forward, in seconds.
 double seconds_now();
 
-// Starts command with directory as its working directory. With terminal set,
-// the child's standard input and output are a raw pseudo-terminal.
+// Starts command with directory as its working directory.
 child_process start_child(const std::vector<std::string>& command,
-                          const std::string& directory, bool terminal = false);
+                          const std::string& directory,
+                          const child_options& options = {});
 
-// Writes text to the child's standard input.
+// Writes text to the child's standard input, reading its output meanwhile.
 void send_input(child_process& child, const std::string& text);
 
 // Closes the child's standard input.
 void close_input(child_process& child);
 
+// Closes the controlling side of the child's pseudo-terminal, as a terminal
+// window that is closed does: the terminal hangs up.
+void hang_up(child_process& child);
+
+// Sends signal_number to the child.
+void send_signal(const child_process& child, int signal_number);
+
 // Reads the child's output until it contains text; false when the child
 // ended or seconds passed first.
 bool wait_for_output(child_process& child, const std::string& text,
                      double seconds);
+
+// Reads the child's output until it holds at least bytes; false when the
+// child ended or seconds passed first.
+bool wait_for_output_size(child_process& child, std::size_t bytes,
+                          double seconds);
+
+// Waits until the child sleeps in a blocking call (Linux's /proc tells;
+// elsewhere this waits a tenth of a second). Reads no output. Returns false
+// when the child ended or seconds passed first.
+bool wait_until_sleeping(const child_process& child, double seconds);
+
+// Waits until the child has stopped (after SIGSTOP). Reads no output.
+bool wait_until_stopped(child_process& child, double seconds);
+
+// Waits until the child ends, without reading its output. Returns false when
+// seconds passed first; the child is left running then.
+bool wait_for_end(child_process& child, double seconds);
 
 // Reads all the child's output until it ends (killing it after seconds) and
 // returns how it ended.
