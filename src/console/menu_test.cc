@@ -80,28 +80,27 @@ TEST(CommandLoopTest, EndOfInputInsideACommandEndsWithStatusOne) {
 }
 
 TEST(CommandLoopTest, AnInterruptEndsTheProgramAsTheInterrupt) {
-  fake_console console;
-  console.input = "3\n";
-  console.interrupt_at_read = 2;
-  fake_system_reset(console);
-  try {
-    run_command_loop();
-    ADD_FAILURE() << "the loop returned";
-  } catch (const fake_exit& exit) {
-    EXPECT_TRUE(exit.by_interrupt);
-  }
-}
-
-TEST(CommandLoopTest, AnInterruptDuringThePauseEndsTheProgram) {
-  fake_console console;
-  console.input = "4\n5\n";
-  console.interrupt_at_pause = 1;
-  fake_system_reset(console);
-  try {
-    run_command_loop();
-    ADD_FAILURE() << "the loop returned";
-  } catch (const fake_exit& exit) {
-    EXPECT_TRUE(exit.by_interrupt);
+  const struct {
+    const char* name;
+    const char* typed;
+    int at_read;
+    int at_pause;
+  } cases[] = {
+      {"while a question waits", "3\n", 2, 0},
+      {"during the pause", "4\n5\n", 0, 1},
+  };
+  for (const auto& c : cases) {
+    fake_console console;
+    console.input = c.typed;
+    console.interrupt_at_read = c.at_read;
+    console.interrupt_at_pause = c.at_pause;
+    fake_system_reset(console);
+    try {
+      run_command_loop();
+      ADD_FAILURE() << "the loop returned " << c.name;
+    } catch (const fake_exit& exit) {
+      EXPECT_TRUE(exit.by_interrupt) << c.name;
+    }
   }
 }
 
