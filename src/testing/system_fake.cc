@@ -84,14 +84,12 @@ void system_start() {}
 
 bool system_input_is_terminal() { return console.terminal; }
 
-bool system_input_would_wait() {
-  bool waits = console.reads_wait && !end_reported;
-  // The hook sees what the program wrote out just before: it asks first.
-  if (waits && wait_hook) wait_hook();
-  return waits;
-}
+bool system_input_would_wait() { return console.reads_wait && !end_reported; }
 
 input_chunk system_read_input(char* buffer, std::size_t capacity) {
+  // Called here, not where the program asks whether the read would wait: it
+  // asks first and writes out after, and the hook must see what it wrote.
+  if (system_input_would_wait() && wait_hook) wait_hook();
   ++reads;
   if (end_reported) ++late_reads;
   if (reads == console.interrupt_at_read) {
