@@ -72,6 +72,8 @@ const std::vector<std::string>& fake_screens_at_pauses() {
   return screens_at_pauses;
 }
 
+int fake_pauses() { return pauses; }
+
 const std::string& fake_error_output() { return error_output; }
 
 int fake_reads_after_end() { return late_reads; }
@@ -137,7 +139,7 @@ bool system_interrupted() { return interrupted; }
 bool system_wait_one_second() {
   ++pauses;
   if (wait_hook) wait_hook();
-  screens_at_pauses.push_back(output);
+  if (console.keep_screens_at_pauses) screens_at_pauses.push_back(output);
   record("{pause}");
   if (pauses == console.interrupt_at_pause) interrupted = true;
   return !interrupted;
