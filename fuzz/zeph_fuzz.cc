@@ -1,13 +1,51 @@
-// The fuzz target: each input is the operator's whole typing, fed to the
-// program from its start against an in-memory console and file system.
-// After each run it checks that the run ended without asking anything after
-// the input was over, that no file is left open, and that every file written
-// is made of well-formed configuration lines.
+// The fuzz target: each input is a short header and the operator's whole
+// typing, fed to the program from its start against an in-memory console and
+// file system, several times over:
+//
+// - in three splittings of the same typing: whole, as from an answer file
+//   (one read of all of it, or of a 64 KiB block at a time when longer); one
+//   byte a read, every read waiting as for an operator; and in read sizes
+//   drawn from the header, every read waiting. The screen, standard error,
+//   the files and how the program ended must be the same each time, since
+//   where the reads cut the typing is no business of the dialog's.
+// - once more in the drawn sizes, with the event that the header names at
+//   read or pause N. After an interrupt the program must end by it, with no
+//   wait after it but to finish a line that a read was still giving, and
+//   every file must hold just what it held at the wait of read or pause N,
+//   as the program wrote it out before waiting: an operator who interrupts
+//   a question has lost no answered line, and no line comes after. A stop
+//   and continue must change nothing but the screen.
+//
+// After each run it checks that the run asked nothing after the input was
+// over, that no file is left open or misused, and that every file is made of
+// well-formed configuration lines; at a terminal, also that no value holds a
+// control character, since a terminal's answers with one are refused.
+//
+// The input: 8 header bytes, then the typing (missing header bytes count as
+// 0):
+//   byte 0     bits 0-2, the event: 1 an interrupt that read N reports;
+//              2 an interrupt during read N, which still gives its input;
+//              3 an interrupt that cuts pause N short; 4 a stop and continue
+//              at read N; other values none. Bit 3: standard input is a
+//              terminal (UTF-8 typing, read a line at a time), in every run.
+//   bytes 1-2  N - 1, little-endian.
+//   byte 3     the seed of the drawn read sizes.
+//   byte 4     the first line of the typing to repeat, counting from 0;
+//   byte 5     0x80 plus how many lines to repeat; below 0x80, none, so that
+//              typing that a mutation shifts into the header (ASCII) does
+//              not make every input long;
+//   bytes 6-7  how many times those lines stand in all, little-endian, as far
+//              as the typing stays within 80 KiB: so that a short input
+//              reaches the long sessions that cross the reader's 64 KiB block
+//              and fill the screen's queue and the file's line buffer.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "config/config_file.h"
 #include "console/menu.h"
@@ -16,15 +54,116 @@
 
 namespace {
 
+using file_map = std::map<std::string, std::string>;
+
 [[noreturn]] void fail(const std::string& what, const std::string& detail) {
   std::fprintf(stderr, "zeph_fuzz: %s: %s\n", what.c_str(), detail.c_str());
   std::abort();
 }
 
+// What arrives during the event's run, in the order of byte 0's values.
+enum class event_kind {
+  none,
+  interrupt_at_read,
+  signal_at_read,
+  interrupt_at_pause,
+  continue_at_read,
+};
+
+// The input, decoded.
+struct session {
+  event_kind event = event_kind::none;
+  bool terminal = false;
+  int n = 1;
+  std::uint8_t seed = 0;
+  std::string typed;
+};
+
+constexpr std::size_t header_size = 8;
+constexpr std::size_t longest_typing = std::size_t{80} * 1024;
+
+// Returns where line (counting from 0) of typed starts, or its size when it
+// has fewer lines.
+std::string::size_type line_start(const std::string& typed, std::size_t line) {
+  std::string::size_type at = 0;
+  for (; line > 0 && at < typed.size(); --line) {
+    at = typed.find('\n', at);
+    at = at == std::string::npos ? typed.size() : at + 1;
+  }
+  return at;
+}
+
+std::string repeat_lines(const std::string& typed, std::size_t first,
+                         std::size_t count, std::size_t times) {
+  std::size_t begin = line_start(typed, first);
+  std::size_t end = line_start(typed, first + count);
+  std::size_t block = end - begin;
+  if (count == 0 || times < 2 || block == 0 || typed.size() > longest_typing) {
+    return typed;
+  }
+  std::size_t room = longest_typing - (typed.size() - block);
+  if (times > room / block) times = room / block;
+  std::string result = typed.substr(0, begin);
+  result.reserve(typed.size() + (times - 1) * block);
+  for (std::size_t i = 0; i < times; ++i) result.append(typed, begin, block);
+  result.append(typed, end, std::string::npos);
+  return result;
+}
+
+session decode(const std::uint8_t* data, std::size_t size) {
+  std::uint8_t header[header_size] = {};
+  for (std::size_t i = 0; i < header_size && i < size; ++i) header[i] = data[i];
+  session s;
+  int event = header[0] & 7;
+  s.event = event >= 1 && event <= 4 ? static_cast<event_kind>(event)
+                                     : event_kind::none;
+  s.terminal = (header[0] & 8) != 0;
+  s.n = 1 + (header[1] | header[2] << 8);
+  s.seed = header[3];
+  std::string typed;
+  if (size > header_size) {
+    typed.assign(reinterpret_cast<const char*>(data) + header_size,
+                 size - header_size);
+  }
+  std::size_t lines = header[5] & 0x80 ? header[5] & 0x7f : 0;
+  s.typed = repeat_lines(typed, header[4], lines,
+                         static_cast<std::size_t>(header[6] | header[7] << 8));
+  return s;
+}
+
+// Read sizes drawn from seed: mostly 1 to 8 bytes, so that CR LF pairs,
+// UTF-8 characters and lines are cut everywhere; one in eight up to 300; one
+// in 64 up to 70,000, past the reader's block, to move the block boundaries
+// of a long typing. Enough of them to cover total bytes.
+std::vector<std::size_t> drawn_read_sizes(std::uint8_t seed,
+                                          std::size_t total) {
+  std::vector<std::size_t> sizes;
+  std::uint32_t state = 0x9e3779b9u ^ seed;
+  for (std::size_t covered = 0; covered < total;) {
+    state = state * 1664525u + 1013904223u;
+    std::uint32_t draw = state >> 8;
+    std::size_t size = 1 + (draw >> 6) % 8;
+    if (draw % 64 == 0) {
+      size = 1 + (draw >> 6) % 70000;
+    } else if (draw % 8 == 0) {
+      size = 1 + (draw >> 6) % 300;
+    }
+    sizes.push_back(size);
+    covered += size;
+  }
+  return sizes;
+}
+
 bool is_key_letter(char c) { return c >= 'A' && c <= 'Z'; }
 
+bool is_control(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && byte != '\t') || byte == 0x7f;
+}
+
 // Checks one line of a configuration file, without its line end.
-void check_line(const std::string& name, const std::string& line) {
+void check_line(const std::string& name, const std::string& line,
+                bool at_terminal) {
   if (line.empty()) return;
   constexpr std::size_t key_columns = 12;
   std::size_t key_length = 0;
@@ -44,15 +183,174 @@ void check_line(const std::string& name, const std::string& line) {
   bool tag_line = key == "IMPORTTAG" || key == "EXPORTTAG";
   std::size_t longest = tag_line ? 79 : key_columns + 2 + 79;
   if (line.size() > longest) fail("line too long in " + name, line);
+  if (at_terminal) {
+    for (char c : line) {
+      if (is_control(c)) fail("a control character typed into " + name, line);
+    }
+  }
 }
 
-void check_file(const std::string& name, const std::string& content) {
+void check_file(const std::string& name, const std::string& content,
+                bool at_terminal) {
   std::size_t start = 0;
   while (start < content.size()) {
     std::size_t end = content.find("\r\n", start);
     if (end == std::string::npos) fail("last line without CR LF", name);
-    check_line(name, content.substr(start, end - start));
+    check_line(name, content.substr(start, end - start), at_terminal);
     start = end + 2;
+  }
+}
+
+// What a run left behind.
+struct outcome {
+  std::string screen;
+  std::string errors;
+  file_map files;
+  int status = 0;
+  bool by_interrupt = false;
+};
+
+// Runs the program on console, with on_wait called at each wait.
+outcome run(fake_console console, bool record_screen,
+            std::function<void()> on_wait) {
+  // Copies of a long screen at thousands of pauses would take all the time.
+  console.keep_screens_at_pauses = false;
+  fake_system_reset(console);
+  fake_discard_output(!record_screen);
+  fake_on_wait(std::move(on_wait));
+  fake_files_reset();
+  outcome result;
+  try {
+    result.status = run_command_loop();
+  } catch (const fake_exit& exit) {
+    result.status = exit.status;
+    result.by_interrupt = exit.by_interrupt;
+  }
+  if (fake_reads_after_end() != 0) fail("input read after its end", "");
+  if (config_file != nullptr || fake_file_open()) fail("a file left open", "");
+  if (!fake_files_misuse().empty()) fail("file misuse", fake_files_misuse());
+  for (const auto& file : fake_files()) {
+    check_file(file.first, file.second, console.terminal);
+  }
+  result.screen = fake_output();
+  result.errors = fake_error_output();
+  result.files = fake_files();
+  return result;
+}
+
+std::string first_difference(const std::string& a, const std::string& b) {
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  return "at byte " + std::to_string(at) + " of " + std::to_string(a.size()) +
+         " and " + std::to_string(b.size());
+}
+
+std::string files_difference(const file_map& a, const file_map& b) {
+  for (const auto& file : a) {
+    auto other = b.find(file.first);
+    if (other == b.end()) return file.first + " only in the first";
+    if (other->second != file.second) {
+      return file.first + " " + first_difference(file.second, other->second);
+    }
+  }
+  for (const auto& file : b) {
+    if (a.count(file.first) == 0) return file.first + " only in the second";
+  }
+  return "";
+}
+
+// Fails unless a and b ended alike; the screens only when with_screen.
+void expect_same(const outcome& a, const outcome& b, bool with_screen,
+                 const std::string& runs) {
+  if (with_screen && a.screen != b.screen) {
+    fail("the screen differs between " + runs,
+         first_difference(a.screen, b.screen));
+  }
+  if (a.errors != b.errors) {
+    fail("standard error differs between " + runs,
+         first_difference(a.errors, b.errors));
+  }
+  if (a.files != b.files) {
+    fail("the files differ between " + runs,
+         files_difference(a.files, b.files));
+  }
+  if (a.status != b.status || a.by_interrupt != b.by_interrupt) {
+    fail("the end differs between " + runs,
+         std::to_string(a.status) + (a.by_interrupt ? " by interrupt" : "") +
+             " and " + std::to_string(b.status) +
+             (b.by_interrupt ? " by interrupt" : ""));
+  }
+}
+
+// The pauses begun as each wait of a run began, in order: a wait that
+// counts one more than the wait before is a pause, the others are reads.
+using wait_log = std::vector<int>;
+
+// Returns the index among log's waits of the nth read (or pause), or -1 when
+// the run had fewer.
+int nth_wait(const wait_log& log, bool pause, int n) {
+  int seen = 0;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    bool is_pause = log[i] > (i > 0 ? log[i - 1] : 0);
+    if (is_pause == pause && ++seen == n) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Runs session with its event on console and checks how the run ended
+// against reference, the same run without the event.
+void check_event(const session& s, fake_console console,
+                 const outcome& reference, const wait_log& log) {
+  bool at_pause = s.event == event_kind::interrupt_at_pause;
+  switch (s.event) {
+    case event_kind::interrupt_at_read:
+      console.interrupt_at_read = s.n;
+      break;
+    case event_kind::signal_at_read:
+      console.signal_at_read = s.n;
+      break;
+    case event_kind::interrupt_at_pause:
+      console.interrupt_at_pause = s.n;
+      break;
+    case event_kind::continue_at_read:
+      console.continue_at_read = s.n;
+      break;
+    case event_kind::none:
+      return;
+  }
+  // Every read waits in these runs, so the event comes at a wait: that of
+  // read or pause N, whose place among the waits the reference tells, since
+  // this run is the reference up to there. At that wait the program has
+  // written out; from there to the end it takes no answer, so the files must
+  // stay as the snapshot there has them.
+  int target = nth_wait(log, at_pause, s.n);
+  int waits = 0;
+  bool taken = false;
+  file_map snapshot;
+  outcome ended = run(console, false, [&] {
+    if (waits++ == target) {
+      snapshot = fake_files();
+      taken = true;
+    }
+  });
+  if (s.event == event_kind::continue_at_read || target < 0) {
+    // A continue changes nothing but the screen; an event after the end
+    // never came.
+    expect_same(reference, ended, false, "a run and the same with its event");
+    return;
+  }
+  if (!taken) fail("no wait at the read or pause of the event", "");
+  // Only an interrupt that came while a read still gave its input may let the
+  // program read on, to the end of the line.
+  if (s.event != event_kind::signal_at_read && waits > target + 1) {
+    fail("a wait after the interrupt", std::to_string(waits - target - 1));
+  }
+  if (!ended.by_interrupt) {
+    fail("no end by interrupt", "status " + std::to_string(ended.status));
+  }
+  if (ended.files != snapshot) {
+    fail("a file changed after the last wait before the interrupt",
+         files_difference(snapshot, ended.files));
   }
 }
 
@@ -60,27 +358,30 @@ void check_file(const std::string& name, const std::string& content) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  std::string typed(reinterpret_cast<const char*>(data), size);
-  // Odd lengths are read in small pieces, so that lines cross the reads.
-  std::size_t chunk =
-      size % 2 == 1 ? 1 + size % 13 : static_cast<std::size_t>(-1);
-  {
-    fake_console console;
-    console.input = typed;
-    console.reads_wait = false;
-    console.chunks = {chunk};
-    fake_system_reset(console);
-  }
-  fake_discard_output(true);
+  session s = decode(data, size);
+  fake_console console;
+  console.input = s.typed;
+  console.terminal = s.terminal;
+
+  fake_console whole = console;
+  whole.reads_wait = false;
+  fake_console bytes = console;
+  bytes.chunks = {1};
+  fake_console drawn = console;
+  drawn.chunks = drawn_read_sizes(s.seed, s.typed.size());
+
+  outcome by_whole = run(whole, true, nullptr);
+  outcome by_bytes = run(bytes, true, nullptr);
+  // The drawn splitting is also the event's run without the event.
+  wait_log log;
+  outcome by_drawn = run(drawn, true, [&log] { log.push_back(fake_pauses()); });
+  expect_same(by_whole, by_bytes, true, "whole reads and one byte a read");
+  expect_same(by_whole, by_drawn, true, "whole reads and drawn sizes");
+
+  check_event(s, drawn, by_drawn, log);
+  // What the fakes hold goes back to the heap, so that libFuzzer does not
+  // take it for a leak and run the input again to find one.
+  fake_system_reset(fake_console{});
   fake_files_reset();
-  try {
-    run_command_loop();
-  } catch (const fake_exit&) {
-    // The program ended at the end of its input.
-  }
-  if (fake_reads_after_end() != 0) fail("input read after its end", "");
-  if (config_file != nullptr || fake_file_open()) fail("a file left open", "");
-  if (!fake_files_misuse().empty()) fail("file misuse", fake_files_misuse());
-  for (const auto& file : fake_files()) check_file(file.first, file.second);
   return 0;
 }

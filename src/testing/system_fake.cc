@@ -72,6 +72,8 @@ const std::vector<std::string>& fake_screens_at_pauses() {
   return screens_at_pauses;
 }
 
+int fake_pauses() { return pauses; }
+
 const std::string& fake_error_output() { return error_output; }
 
 int fake_reads_after_end() { return late_reads; }
@@ -87,6 +89,9 @@ bool system_input_is_terminal() { return console.terminal; }
 bool system_input_would_wait() { return console.reads_wait && !end_reported; }
 
 input_chunk system_read_input(char* buffer, std::size_t capacity) {
+  // Called here, not where the program asks whether the read would wait: it
+  // asks first and writes out after, and the hook must see what it wrote.
+  if (system_input_would_wait() && wait_hook) wait_hook();
   ++reads;
   if (end_reported) ++late_reads;
   // The read is where the program waits: the hook sees what it wrote out
@@ -137,7 +142,7 @@ bool system_interrupted() { return interrupted; }
 bool system_wait_one_second() {
   ++pauses;
   if (wait_hook) wait_hook();
-  screens_at_pauses.push_back(output);
+  if (console.keep_screens_at_pauses) screens_at_pauses.push_back(output);
   record("{pause}");
   if (pauses == console.interrupt_at_pause) interrupted = true;
   return !interrupted;

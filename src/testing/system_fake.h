@@ -40,6 +40,9 @@ struct fake_console {
   int interrupt_at_pause = 0;
   // The read at which the program is stopped and continued, or 0.
   int continue_at_read = 0;
+  // Whether each pause keeps a copy of the screen (fake_screens_at_pauses):
+  // a run of thousands of pauses and a long screen had better not.
+  bool keep_screens_at_pauses = true;
 };
 
 // Starts afresh with console.
@@ -57,6 +60,9 @@ int fake_screen_writes();
 
 // Returns the screen as it stood each time a pause began.
 const std::vector<std::string>& fake_screens_at_pauses();
+
+// Returns how many pauses have begun.
+int fake_pauses();
 
 // Returns what was written to standard error.
 const std::string& fake_error_output();
