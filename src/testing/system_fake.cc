@@ -94,9 +94,6 @@ input_chunk system_read_input(char* buffer, std::size_t capacity) {
   if (system_input_would_wait() && wait_hook) wait_hook();
   ++reads;
   if (end_reported) ++late_reads;
-  // The read is where the program waits: the hook sees what it wrote out
-  // before.
-  if (console.reads_wait && !end_reported && wait_hook) wait_hook();
   if (reads == console.interrupt_at_read) {
     interrupted = true;
     return {input_event::interrupted, 0, input_flaw::none};
