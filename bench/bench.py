@@ -1,15 +1,27 @@
 #!/usr/bin/env python3
-"""Times zeph on long answer files and checks the files it writes.
+"""Times zeph beside two yardsticks on long answer files, checking the files.
 
 Generates answer files for the add command (10,000, 100,000 and 1,000,000
 conference blocks) and for the create command (100,000 TCAN, PRIVNAME and
-TRANSLATE entries each, then 100,000 conference blocks), runs zeph on each
-with standard output sent to /dev/null, and checks the written file against
-a byte count and a SHA-256 computed here from the answers. For each case it
-prints the answer bytes, the file bytes, the median wall time of several
-runs, the answers' throughput, the peak resident memory, and the ratio of
-zeph's time to that of `sed 's/$/\\r/'` over the same answer file, a plain
-line-by-line transform of the same input.
+TRANSLATE entries each, then 100,000 conference blocks), and runs on each,
+with standard output sent to /dev/null:
+
+- zeph, whose file is checked against a byte count and a SHA-256 computed
+  here from the answers;
+- bench/transform.c, built here with `cc -O2`: about the shortest plain
+  program that writes the same file from the same answers (64 KiB block
+  reads, memchr, one 64 KiB output buffer), whose file is checked the same
+  way: the speed a hand-written transform of this input reaches;
+- `sed 's/$/\\r/'` over the same answers, a line-by-line transform of the
+  same input by a general tool.
+
+For each case it prints the answer and file bytes, zeph's median wall time of
+several runs and its throughput, zeph's peak resident memory, the medians of
+sed and of the transform, and zeph's time over each of theirs; then whether
+zeph meets its targets.
+
+Needs python3, GNU time (package `time`), setarch (util-linux) and a C
+compiler (package `gcc`, or the one named by the CC environment variable).
 
 Usage: bench/bench.py [path/to/zeph] [--runs N]
 """
@@ -78,7 +90,22 @@ def create_case(entries, blocks):
 
 
 def timed_run(command, answer_path, directory):
-    """Runs command once on the answers; returns (seconds, peak KiB, status).
+    """Runs command once on the answers; returns (seconds, status).
+
+    The program is started directly: the few milliseconds that the wrappers of
+    peak_run take would weigh on the short runs of the transform.
+    """
+    with open(answer_path, "rb") as answers, \
+            open(os.devnull, "wb") as discard:
+        start = time.perf_counter()
+        status = subprocess.run(command, stdin=answers, stdout=discard,
+                                cwd=directory, check=False).returncode
+        seconds = time.perf_counter() - start
+    return seconds, status
+
+
+def peak_run(command, answer_path, directory):
+    """Runs command once on the answers; returns (peak KiB, status).
 
     The peak comes from GNU time: a child forked from this script would count
     the script's own pages, from before the program was started, as its own.
@@ -89,53 +116,83 @@ def timed_run(command, answer_path, directory):
     report = os.path.join(directory, "time.txt")
     with open(answer_path, "rb") as answers, \
             open(os.devnull, "wb") as discard:
-        start = time.perf_counter()
         status = subprocess.run(["setarch", "-R", TIME, "-f", "%M", "-o",
                                  report] + command,
                                 stdin=answers, stdout=discard, cwd=directory,
                                 check=False).returncode
-        seconds = time.perf_counter() - start
     with open(report, encoding="ascii") as file:
         peak = int(file.read().split()[-1])
-    return seconds, peak, status
+    return peak, status
 
 
-def measure(name, zeph, answers, expected, runs, directory):
+def check_file(name, program, output_path, expected_bytes, expected_digest):
+    with open(output_path, "rb") as file:
+        written = file.read()
+    if (len(written) != len(expected_bytes) or
+            hashlib.sha256(written).digest() != expected_digest):
+        sys.exit(f"{name}: the file {program} wrote is not what the answers "
+                 f"ask for ({len(written)} bytes, expected "
+                 f"{len(expected_bytes)})")
+
+
+def measure(name, zeph, transform, answers, expected, runs, directory):
     answer_path = os.path.join(directory, "answers.txt")
     with open(answer_path, "w", encoding="latin-1", newline="") as file:
         file.write(answers)
     output_path = os.path.join(directory, FILE_NAME)
     expected_bytes = expected.encode("latin-1")
-    zeph_times, sed_times, peaks = [], [], []
-    for _ in range(runs):
+    expected_digest = hashlib.sha256(expected_bytes).digest()
+    times = {"zeph": [], "transform": [], "sed": []}
+    peaks = []
+
+    def run_writer(program, command, runner):
+        # The add command appends, so every run starts without the file.
         if os.path.exists(output_path):
             os.remove(output_path)
-        seconds, peak, status = timed_run([zeph], answer_path, directory)
+        figure, status = runner(command, answer_path, directory)
         if status != 0:
-            sys.exit(f"{name}: zeph ended with status {status}")
-        with open(output_path, "rb") as file:
-            written = file.read()
-        if (len(written) != len(expected_bytes) or
-                hashlib.sha256(written).digest() !=
-                hashlib.sha256(expected_bytes).digest()):
-            sys.exit(f"{name}: the file written is not what the answers "
-                     f"ask for ({len(written)} bytes, expected "
-                     f"{len(expected_bytes)})")
-        zeph_times.append(seconds)
-        peaks.append(peak)
-        sed_times.append(timed_run(["sed", r"s/$/\r/"], answer_path,
-                                   directory)[0])
-    zeph_time = statistics.median(zeph_times)
-    sed_time = statistics.median(sed_times)
+            sys.exit(f"{name}: {program} ended with status {status}")
+        check_file(name, program, output_path, expected_bytes,
+                   expected_digest)
+        return figure
+
+    # The three programs take turns, so that a slow spell of the machine
+    # weighs on all of them alike.
+    for _ in range(runs):
+        times["zeph"].append(run_writer("zeph", [zeph], timed_run))
+        times["transform"].append(run_writer("the transform", [transform],
+                                             timed_run))
+        times["sed"].append(timed_run(["sed", r"s/$/\r/"], answer_path,
+                                      directory)[0])
+        peaks.append(run_writer("zeph", [zeph], peak_run))
+    os.remove(output_path)
+    medians = {program: statistics.median(values)
+               for program, values in times.items()}
     return {
         "name": name,
         "answer_bytes": len(answers),
         "output_bytes": len(expected_bytes),
-        "seconds": zeph_time,
-        "mb_per_second": len(answers) / zeph_time / 1e6,
+        "seconds": medians["zeph"],
+        "mb_per_second": len(answers) / medians["zeph"] / 1e6,
         "peak_kib": max(peaks),
-        "sed_ratio": zeph_time / sed_time,
+        "sed_seconds": medians["sed"],
+        "transform_seconds": medians["transform"],
+        "sed_ratio": medians["zeph"] / medians["sed"],
+        "transform_ratio": medians["zeph"] / medians["transform"],
     }
+
+
+def build_transform(here, directory):
+    """Compiles bench/transform.c into directory; returns the program."""
+    compiler = os.environ.get("CC", "cc")
+    program = os.path.join(directory, "transform")
+    try:
+        subprocess.run([compiler, "-O2", "-o", program,
+                        os.path.join(here, "transform.c")], check=True)
+    except (OSError, subprocess.CalledProcessError) as error:
+        sys.exit(f"could not build the transform with {compiler} ({error}): "
+                 "apt-get install gcc, or name a C compiler in CC")
+    return program
 
 
 def main():
@@ -160,22 +217,29 @@ def main():
     ]
     results = []
     with tempfile.TemporaryDirectory() as directory:
+        transform = build_transform(here, directory)
         for name, answers, expected in cases:
-            results.append(measure(name, zeph, answers, expected,
+            results.append(measure(name, zeph, transform, answers, expected,
                                    arguments.runs, directory))
 
     print(f"{'case':<42} {'answers B':>11} {'file B':>11} {'median s':>9} "
-          f"{'MB/s':>7} {'peak KiB':>9} {'vs sed':>7}")
+          f"{'MB/s':>7} {'peak KiB':>9} {'sed s':>7} {'xform s':>7} "
+          f"{'vs sed':>7} {'vs xform':>8}")
     for r in results:
         print(f"{r['name']:<42} {r['answer_bytes']:>11,} "
               f"{r['output_bytes']:>11,} {r['seconds']:>9.3f} "
               f"{r['mb_per_second']:>7.1f} {r['peak_kib']:>9,} "
-              f"{r['sed_ratio']:>7.2f}")
+              f"{r['sed_seconds']:>7.3f} {r['transform_seconds']:>7.3f} "
+              f"{r['sed_ratio']:>7.2f} {r['transform_ratio']:>8.2f}")
 
     small, medium, large = results[0], results[1], results[2]
     targets = [
-        ("time on 1,000,000 blocks at most 1.5 x sed",
-         large["sed_ratio"] <= 1.5),
+        ("time on 1,000,000 blocks at most 0.5 x sed "
+         f"({large['sed_ratio']:.2f} x)",
+         large["sed_ratio"] <= 0.5),
+        ("time on 1,000,000 blocks at most 1.5 x the transform "
+         f"({large['transform_ratio']:.2f} x)",
+         large["transform_ratio"] <= 1.5),
         ("peak memory under 4 MiB in every case",
          all(r["peak_kib"] < 4096 for r in results)),
         ("peak memory the same at 10,000 and 1,000,000 blocks "
