@@ -7,9 +7,11 @@
  *
  * It follows zeph's answers as far as the benchmark's input needs: the menu,
  * the create and the add commands, carriage returns dropped, a Ctrl-Z byte
- * ending the input, lines longer than 79 characters refused, the yes/no and
- * the choice questions asked again until answered. The delete command and
- * answers holding a NUL byte (which zeph's strings end at) are left out.
+ * ending the input, lines longer than 79 characters refused, tag letters and
+ * taglines too long for their line refused, the yes/no and the choice
+ * questions asked again until answered. The delete command and answers
+ * holding a NUL byte (which zeph refuses too) are left out: the benchmark's
+ * answers have none.
  */
 #include <errno.h>
 #include <fcntl.h>
@@ -265,26 +267,30 @@ static void ask_entries(const char *key) {
   }
 }
 
-/* The tag letter (upper-cased) and the tagline, cut to 79 characters. */
+/* Asks until the answer has at most longest characters, as zeph refuses a
+ * longer one rather than cut it. */
+static void ask_at_most(size_t longest) {
+  do {
+    ask();
+  } while (answer_length > longest);
+}
+
+/* The tag letter (upper-cased) and the tagline, together at most 79
+ * characters with the key. */
 static void ask_tag_line(const char *key) {
   char line[longest_answer];
   size_t used = key_length;
   memcpy(line, key, key_length);
-  ask();
+  ask_at_most(longest_answer - key_length - 3);
   if (answer_length > 0) {
-    for (size_t i = 0; i < answer_length && used < sizeof line; ++i) {
-      line[used++] = upper(answer[i]);
-    }
-    for (const char *p = ", "; *p != '\0' && used < sizeof line; ++p) {
-      line[used++] = *p;
-    }
+    for (size_t i = 0; i < answer_length; ++i) line[used++] = upper(answer[i]);
+    line[used++] = ',';
+    line[used++] = ' ';
   }
-  ask();
+  ask_at_most(sizeof line - used);
   if (answer_length == 0) return;
-  size_t room = sizeof line - used;
-  size_t count = answer_length < room ? answer_length : room;
-  memcpy(line + used, answer, count);
-  put(line, used + count);
+  put(line, used);
+  put(answer, answer_length);
   put("\r\n", 2);
 }
 
