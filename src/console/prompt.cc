@@ -113,9 +113,34 @@ bool take_span(std::size_t begin, std::size_t span, answer_buffer& buffer,
   return fits;
 }
 
+// Takes the next line into buffer when it lies whole in pending and holds
+// nothing to drop or to refuse, as nearly every line of an answer file does.
+// Returns false, having taken nothing, for any other line.
+bool take_plain_line(answer_buffer& buffer) {
+  std::size_t begin = pending_start;
+  if (begin == pending_end || pending_flaw != input_flaw::none) return false;
+  const void* line_feed =
+      std::memchr(pending + begin, '\n', pending_end - begin);
+  if (line_feed == nullptr) return false;
+  std::size_t line_end =
+      static_cast<std::size_t>(static_cast<const char*>(line_feed) - pending);
+  std::size_t length = line_end - begin;
+  if (length > longest_answer ||
+      next_of(next_carriage_return, '\r', begin) < line_end ||
+      next_of(next_nul, '\0', begin) < line_end ||
+      next_of(next_end_mark, end_of_file_byte, begin) < line_end) {
+    return false;
+  }
+  std::memcpy(buffer, pending + begin, length);
+  buffer[length] = '\0';
+  pending_start = line_end + 1;
+  return true;
+}
+
 // Reads one line into buffer without its carriage returns and line feed.
 // When the line cannot be taken, buffer holds what of it fits.
 line_result read_line(answer_buffer& buffer, const char* prompt) {
+  if (take_plain_line(buffer)) return line_result::answer;
   std::size_t length = 0;
   bool seen_any = false;
   bool too_long = false;
