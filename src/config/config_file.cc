@@ -75,8 +75,7 @@ void put_line(const char* first, const char* second) {
 }  // namespace
 
 int open_config_file(open_mode mode) {
-  prompt_input("\nName of Configuration File: ", input_line,
-               prompt_mode::number);
+  prompt_input("\nName of Configuration File: ", input_line, prompt_mode::text);
   os_file file = 0;
   file_status status = open_output_file(input_line, mode, &file);
   if (status == file_status::interrupted) end_at_interrupt();

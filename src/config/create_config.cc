@@ -114,8 +114,8 @@ void ask_tag_line(const char* word) {
 
 void choose_packer() {
   for (;;) {
-    std::int16_t choice = low_16_bits(
-        ask("\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: "));
+    std::int16_t choice = low_16_bits(ask_number(
+        "\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: "));
     if (choice >= 1 && choice <= 5) {
       write_config_setting(key_packer, packer_values[choice - 1]);
       return;
@@ -141,7 +141,7 @@ int create_config() {
 
   std::int16_t version = 0;
   do {
-    version = low_16_bits(ask("\nWildcat! Version # {2 or 3}: "));
+    version = low_16_bits(ask_number("\nWildcat! Version # {2 or 3}: "));
   } while (version != 2 && version != 3);
   write_config_setting(key_system, version == 2 ? "WILDCAT2" : "WILDCAT3");
 
@@ -161,7 +161,7 @@ int create_config() {
 
   // The limit keeps all 32 bits, a negative number included.
   char limit[16] = "";
-  std::int32_t bytes = ask("\nFile Attachment Size Limit in Bytes: ");
+  std::int32_t bytes = ask_number("\nFile Attachment Size Limit in Bytes: ");
   *std::to_chars(limit, limit + sizeof limit - 1, bytes).ptr = '\0';
   write_config_setting(key_attlimit, limit);
 

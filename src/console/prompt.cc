@@ -278,6 +278,8 @@ std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
     if (result == line_result::answer) break;
     write_text(refusal(result));
   }
+  // Most answers are text: reading them as numbers too would be wasted.
+  if (mode == prompt_mode::text) return 0;
   if (mode == prompt_mode::number) return parse_number(buffer);
   buffer[0] = upper_case_letter(buffer[0]);
   if ((buffer[0] == 'Y' || buffer[0] == 'N') && buffer[1] == '\0') return 0;
@@ -285,7 +287,11 @@ std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
   return -1;
 }
 
-std::int32_t ask(const char* prompt) {
+void ask(const char* prompt) {
+  prompt_input(prompt, input_line, prompt_mode::text);
+}
+
+std::int32_t ask_number(const char* prompt) {
   return prompt_input(prompt, input_line, prompt_mode::number);
 }
 

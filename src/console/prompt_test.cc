@@ -86,6 +86,14 @@ TEST(PromptInputTest, NumberModeLeavesTheAnswerAsTyped) {
   EXPECT_EQ(outcome.answer, "  12abc");
 }
 
+TEST(PromptInputTest, TextModeLeavesTheAnswerAsTypedAndReturnsZero) {
+  asked outcome = ask_once("  12abc\n", prompt_mode::text);
+  EXPECT_FALSE(outcome.ended);
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.answer, "  12abc");
+  EXPECT_EQ(outcome.output, "Q: ");
+}
+
 TEST(PromptInputTest, YesNoModeAcceptsOneLetterYOrN) {
   const char* const message = "\a\tInvalid Response! Press Y or N.\n";
   const struct {
