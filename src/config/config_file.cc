@@ -47,10 +47,15 @@ file_status hand_over() {
   std::size_t written = 0;
   file_status status =
       write_output_file(stream.file, stream.lines, stream.used, &written);
+  if (status == file_status::failed) {
+    // Dropped at once: kept, they would leave no room for the next line.
+    stream.failed = true;
+    stream.used = 0;
+    return status;
+  }
   // What was not taken stays for the close to try again.
   std::memmove(stream.lines, stream.lines + written, stream.used - written);
   stream.used -= written;
-  if (status == file_status::failed) stream.failed = true;
   return status;
 }
 

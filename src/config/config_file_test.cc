@@ -1,0 +1,45 @@
+#include "config/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include "console/prompt.h"
+#include "console/screen.h"
+#include "testing/file_system_fake.h"
+#include "testing/system_fake.h"
+
+namespace {
+
+// Opens name through the question, as a command does.
+void open_named(const char* name, open_mode mode) {
+  fake_files_reset();
+  fake_system_reset(std::string(name) + "\n");
+  start_screen();
+  start_input();
+  ASSERT_EQ(open_config_file(mode), 0);
+}
+
+TEST(ConfigFileTest, LinesAreWrittenWholeAcrossManyBuffers) {
+  open_named("MANY.CFG", open_mode::write);
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) {
+    std::string value(i % 80, static_cast<char>('a' + i % 26));
+    write_config_setting(key_translate, value.c_str());
+    expected += key_translate + value + "\r\n";
+  }
+  EXPECT_TRUE(close_config_file());
+  EXPECT_EQ(fake_files().at("MANY.CFG"), expected);
+}
+
+TEST(ConfigFileTest, AFullDiskDropsTheLinesAndIsTold) {
+  // Many times the lines that the buffer holds, every hand-over failing:
+  // none may be kept beyond the buffer's end.
+  open_named("FULL.CFG", open_mode::write);
+  for (int i = 0; i < 20000; ++i) {
+    write_config_setting(key_translate, std::string(79, 'x').c_str());
+  }
+  EXPECT_FALSE(close_config_file());
+  EXPECT_EQ(fake_files().at("FULL.CFG"), "");
+  EXPECT_EQ(fake_files_misuse(), "");
+}
+
+}  // namespace
