@@ -59,22 +59,18 @@ file_status hand_over() {
   return status;
 }
 
-// Appends the three pieces of a line to the stream's buffer.
-void put_line(const char* first, const char* second) {
-  std::size_t first_size = std::strlen(first);
-  std::size_t second_size = std::strlen(second);
-  std::size_t size = first_size + second_size + line_end_size;
+// Returns where a line of size bytes goes in the stream's buffer, handing
+// the buffered lines over first when it lacks the room.
+char* room_for_line(std::size_t size) {
   config_stream& stream = *config_file;
   if (size > sizeof stream.lines - stream.used &&
       hand_over() == file_status::interrupted) {
     end_at_interrupt();
   }
   // Answers are at most 79 characters, so a line always fits an empty buffer.
-  char* end = stream.lines + stream.used;
-  std::memcpy(end, first, first_size);
-  std::memcpy(end + first_size, second, second_size);
-  std::memcpy(end + first_size + second_size, line_end, line_end_size);
+  char* line = stream.lines + stream.used;
   stream.used += size;
+  return line;
 }
 
 }  // namespace
@@ -96,11 +92,20 @@ int open_config_file(open_mode mode) {
   return -1;
 }
 
-void write_config_setting(const char* key, const char* value) {
-  put_line(key, value);
+void write_config_setting(const config_key& key, const char* value) {
+  std::size_t value_size = std::strlen(value);
+  char* line = room_for_line(key_size + value_size + line_end_size);
+  std::memcpy(line, key, key_size);
+  std::memcpy(line + key_size, value, value_size);
+  std::memcpy(line + key_size + value_size, line_end, line_end_size);
 }
 
-void write_config_line(const char* text) { put_line(text, ""); }
+void write_config_line(const char* text) {
+  std::size_t size = std::strlen(text);
+  char* line = room_for_line(size + line_end_size);
+  std::memcpy(line, text, size);
+  std::memcpy(line + size, line_end, line_end_size);
+}
 
 void write_out_config_file() {
   if (hand_over() == file_status::interrupted) end_at_interrupt();

@@ -6,7 +6,17 @@
 #ifndef ZEPH_CONFIG_CONFIG_FILE_H_
 #define ZEPH_CONFIG_CONFIG_FILE_H_
 
+#include <cstddef>
+
 #include "config/output_file.h"
+
+// The characters of a key constant.
+constexpr std::size_t key_size = 14;
+
+// A key constant. A setting takes only an array of this size, so a key of
+// another length is an error at compile time and every key is copied as a
+// block of fixed size.
+using config_key = char[key_size + 1];
 
 // A configuration file open for writing, with the lines that have not been
 // handed to the operating system yet.
@@ -45,7 +55,7 @@ extern const char* const packer_values[5];
 int open_config_file(open_mode mode);
 
 // Writes the line of a key and its value to config_file.
-void write_config_setting(const char* key, const char* value);
+void write_config_setting(const config_key& key, const char* value);
 
 // Writes text and the line end to config_file.
 void write_config_line(const char* text);

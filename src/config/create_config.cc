@@ -28,18 +28,18 @@ void ask_until_answered(const char* prompt) {
   } while (input_line[0] == '\0');
 }
 
-void ask_setting(const char* prompt, const char* key) {
+void ask_setting(const char* prompt, const config_key& key) {
   ask_until_answered(prompt);
   write_config_setting(key, input_line);
 }
 
-void ask_yes_no_setting(const char* prompt, const char* key) {
+void ask_yes_no_setting(const char* prompt, const config_key& key) {
   write_config_setting(key, ask_yes_no(prompt, input_line) == 'Y' ? "Y" : "N");
 }
 
 // Asks prompt again and again, writing a line for each answer, until the
 // answer is empty.
-void ask_entries(const char* prompt, const char* key) {
+void ask_entries(const char* prompt, const config_key& key) {
   for (;;) {
     ask(prompt);
     if (input_line[0] == '\0') return;
