@@ -55,14 +55,24 @@ static void write_all(const char *data, size_t size) {
   }
 }
 
-static void put(const char *text, size_t length) {
-  while (length > sizeof output - output_used) {
-    size_t room = sizeof output - output_used;
-    memcpy(output + output_used, text, room);
-    text += room;
-    length -= room;
-    write_all(output, sizeof output);
-    output_used = 0;
+/* Fills the queue with the start of text, writes the queue out and queues
+ * the rest: every write but the last is a whole 64 KiB. */
+static void put_across(const char *text, size_t length) {
+  size_t room = sizeof output - output_used;
+  memcpy(output + output_used, text, room);
+  write_all(output, sizeof output);
+  memcpy(output, text + room, length - room);
+  output_used = length - room;
+}
+
+/* Queues text, a piece of a line (at most 79 characters). Inline, so that
+ * the pieces of constant size, the keys and the line ends, are copied
+ * without a call: as a plain function it made the whole transform take
+ * 1.6 times as long. */
+static inline void put(const char *text, size_t length) {
+  if (length > sizeof output - output_used) {
+    put_across(text, length);
+    return;
   }
   memcpy(output + output_used, text, length);
   output_used += length;
