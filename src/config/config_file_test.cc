@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "testing/file_system_fake.h"
@@ -28,6 +30,21 @@ TEST(ConfigFileTest, LinesAreWrittenWholeAcrossManyBuffers) {
   }
   EXPECT_TRUE(close_config_file());
   EXPECT_EQ(fake_files().at("MANY.CFG"), expected);
+}
+
+TEST(ConfigFileTest, TheFileEndsWithAWholeLineOnceWrittenOut) {
+  // The buffer goes out whenever it fills, in the middle of a line; written
+  // out before a wait, the file ends where the lines end.
+  open_named("WAIT.CFG", open_mode::write);
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) {
+    write_config_setting(key_conf, std::to_string(i).c_str());
+    expected += key_conf + std::to_string(i) + "\r\n";
+  }
+  write_out_config_file();
+  EXPECT_EQ(fake_files().at("WAIT.CFG"), expected);
+  EXPECT_TRUE(close_config_file());
+  EXPECT_EQ(fake_files().at("WAIT.CFG"), expected);
 }
 
 TEST(ConfigFileTest, AFullDiskDropsTheLinesAndIsTold) {
