@@ -32,6 +32,10 @@ constexpr std::size_t unknown = static_cast<std::size_t>(-1);
 std::size_t next_carriage_return = unknown;
 std::size_t next_nul = unknown;
 std::size_t next_end_mark = unknown;
+// None of the three lies between the line start where this index was last
+// worked out and the index itself, so a line that ends before it needs no
+// look for them.
+std::size_t plain_end = 0;
 
 // The DOS end-of-file mark: the input ends at it.
 constexpr char end_of_file_byte = '\x1a';
@@ -73,6 +77,7 @@ bool fill_pending(const char* prompt) {
         pending_end = chunk.count;
         pending_flaw = chunk.flaw;
         next_carriage_return = next_nul = next_end_mark = unknown;
+        plain_end = 0;
         return true;
       case input_event::end:
         input_ended = true;
@@ -125,11 +130,12 @@ bool take_plain_line(answer_buffer& buffer) {
   std::size_t line_end =
       static_cast<std::size_t>(static_cast<const char*>(line_feed) - pending);
   std::size_t length = line_end - begin;
-  if (length > longest_answer ||
-      next_of(next_carriage_return, '\r', begin) < line_end ||
-      next_of(next_nul, '\0', begin) < line_end ||
-      next_of(next_end_mark, end_of_file_byte, begin) < line_end) {
-    return false;
+  if (length > longest_answer) return false;
+  if (line_end > plain_end) {
+    plain_end = std::min({next_of(next_carriage_return, '\r', begin),
+                          next_of(next_nul, '\0', begin),
+                          next_of(next_end_mark, end_of_file_byte, begin)});
+    if (line_end > plain_end) return false;
   }
   std::memcpy(buffer, pending + begin, length);
   buffer[length] = '\0';
@@ -253,6 +259,7 @@ void start_input() {
   pending_end = 0;
   pending_flaw = input_flaw::none;
   input_ended = false;
+  plain_end = 0;
 }
 
 std::int16_t low_16_bits(std::int32_t value) {
