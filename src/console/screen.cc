@@ -16,13 +16,9 @@ void write_now(const char* text, std::size_t size) {
   if (!system_write(output_channel::screen, text, size)) end_at_interrupt();
 }
 
-}  // namespace
-
-void start_screen() { queued = 0; }
-
-void write_text(const char* text) { write_screen(text, std::strlen(text)); }
-
-void write_screen(const char* text, std::size_t size) {
+// Queues text. Both ways in share it inline, not one calling the other:
+// every prompt passes here, millions of times with a long answer file.
+inline void queue_text(const char* text, std::size_t size) {
   if (size > sizeof queue - queued) {
     flush_screen();
     if (size > sizeof queue) {
@@ -32,6 +28,16 @@ void write_screen(const char* text, std::size_t size) {
   }
   std::memcpy(queue + queued, text, size);
   queued += size;
+}
+
+}  // namespace
+
+void start_screen() { queued = 0; }
+
+void write_text(const char* text) { queue_text(text, std::strlen(text)); }
+
+void write_screen(const char* text, std::size_t size) {
+  queue_text(text, size);
 }
 
 void flush_screen() {
