@@ -59,32 +59,42 @@ file_status hand_over() {
   return status;
 }
 
-// Fills the stream's buffer with the start of text, hands the full buffer
-// over and keeps the rest of text. The buffer goes out whole, though it ends
-// inside a line: on ext4 the system takes 64 KiB a third faster at a page
-// boundary than at a line end. Before every wait and at the close all is
-// handed over, so the file then ends with a whole line.
-void put_across(const char* text, std::size_t size) {
+// Appends size bytes of a line to the stream's buffer, handing the buffer
+// over whenever it is full. It goes out whole, though it then ends inside a
+// line: on ext4 the system takes 64 KiB a third faster at a page boundary
+// than at a line end. Before every wait and at the close all is handed
+// over, so the file then ends with a whole line.
+void put(const char* text, std::size_t size) {
   config_stream& stream = *config_file;
-  std::size_t room = sizeof stream.lines - stream.used;
-  std::memcpy(stream.lines + stream.used, text, room);
-  stream.used += room;
-  if (hand_over() == file_status::interrupted) end_at_interrupt();
-  // A piece of a line is at most 79 characters, so its rest fits the buffer
-  // that the hand-over (or the failure) emptied.
-  std::memcpy(stream.lines + stream.used, text + room, size - room);
-  stream.used += size - room;
-}
-
-// Appends size bytes of a line to the stream's buffer. Inline, so that the
-// pieces of constant size are copied without a call.
-inline void put(const char* text, std::size_t size) {
-  config_stream& stream = *config_file;
-  if (size > sizeof stream.lines - stream.used) {
-    put_across(text, size);
-    return;
+  while (size > sizeof stream.lines - stream.used) {
+    std::size_t room = sizeof stream.lines - stream.used;
+    std::memcpy(stream.lines + stream.used, text, room);
+    stream.used += room;
+    text += room;
+    size -= room;
+    // Done or failed, the buffer is empty after it.
+    if (hand_over() == file_status::interrupted) end_at_interrupt();
   }
   std::memcpy(stream.lines + stream.used, text, size);
+  stream.used += size;
+}
+
+// Appends a line of two pieces and the line end to the stream's buffer.
+// Inline, so that a key of constant size is copied without a call.
+inline void put_line(const char* first, std::size_t first_size,
+                     const char* second, std::size_t second_size) {
+  config_stream& stream = *config_file;
+  std::size_t size = first_size + second_size + line_end_size;
+  if (size > sizeof stream.lines - stream.used) {
+    put(first, first_size);
+    put(second, second_size);
+    put(line_end, line_end_size);
+    return;
+  }
+  char* line = stream.lines + stream.used;
+  std::memcpy(line, first, first_size);
+  std::memcpy(line + first_size, second, second_size);
+  std::memcpy(line + first_size + second_size, line_end, line_end_size);
   stream.used += size;
 }
 
@@ -108,14 +118,11 @@ int open_config_file(open_mode mode) {
 }
 
 void write_config_setting(const config_key& key, const char* value) {
-  put(key, key_size);
-  put(value, std::strlen(value));
-  put(line_end, line_end_size);
+  put_line(key, key_size, value, std::strlen(value));
 }
 
 void write_config_line(const char* text) {
-  put(text, std::strlen(text));
-  put(line_end, line_end_size);
+  put_line(text, std::strlen(text), "", 0);
 }
 
 void write_out_config_file() {
