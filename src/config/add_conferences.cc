@@ -28,27 +28,31 @@ int add_conferences(confirm mode) {
     }
   }
   for (;;) {
-    ask("\nLocal Conference Number (Enter exits): ");
-    if (input_line[0] == '\0') break;
+    std::size_t length = ask("\nLocal Conference Number (Enter exits): ");
+    if (length == 0) break;
     // The empty line before CONF also completes a last line that an existing
     // file left without its line end.
     write_config_line("");
-    write_config_setting(key_conf, input_line);
+    write_config_value(key_conf, input_line, length);
 
-    ask("\nHub Conference Number: ");
-    write_config_setting(key_hubnum, input_line);
+    length = ask("\nHub Conference Number: ");
+    write_config_value(key_hubnum, input_line, length);
 
     ask_yes_no("\nAllow private messages? {Y/N}: ", input_line);
     write_config_setting(key_private, input_line);
 
-    ask("\nConference TAG Letter: ");
-    if (input_line[0] != '\0') {
+    length = ask("\nConference TAG Letter: ");
+    if (length > 0) {
       upper_case_letters(input_line);
-      write_config_setting(key_tag, input_line);
+      write_config_value(key_tag, input_line, length);
     }
 
-    ask("\nNextMsg Number (Default 1): ");
-    write_config_setting(key_nextmsg, input_line[0] == '\0' ? "1" : input_line);
+    length = ask("\nNextMsg Number (Default 1): ");
+    if (length == 0) {
+      write_config_setting(key_nextmsg, "1");
+    } else {
+      write_config_value(key_nextmsg, input_line, length);
+    }
   }
   return finish_config_file();
 }

@@ -121,6 +121,11 @@ void write_config_setting(const config_key& key, const char* value) {
   put_line(key, key_size, value, std::strlen(value));
 }
 
+void write_config_value(const config_key& key, const char* value,
+                        std::size_t size) {
+  put_line(key, key_size, value, size);
+}
+
 void write_config_line(const char* text) {
   put_line(text, std::strlen(text), "", 0);
 }

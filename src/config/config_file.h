@@ -57,6 +57,11 @@ int open_config_file(open_mode mode);
 // Writes the line of a key and its value to config_file.
 void write_config_setting(const config_key& key, const char* value);
 
+// Writes the line of a key and the size characters of value to config_file,
+// for a value whose length is known.
+void write_config_value(const config_key& key, const char* value,
+                        std::size_t size);
+
 // Writes text and the line end to config_file.
 void write_config_line(const char* text);
 

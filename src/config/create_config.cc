@@ -22,15 +22,18 @@ constexpr std::size_t longest_tag_letter =
     longest_tag_line - tag_key_length - 3;
 
 // Asks prompt until the answer is not empty; the answer is in input_line.
-void ask_until_answered(const char* prompt) {
+// Returns its length.
+std::size_t ask_until_answered(const char* prompt) {
+  std::size_t length = 0;
   do {
-    ask(prompt);
-  } while (input_line[0] == '\0');
+    length = ask(prompt);
+  } while (length == 0);
+  return length;
 }
 
 void ask_setting(const char* prompt, const config_key& key) {
-  ask_until_answered(prompt);
-  write_config_setting(key, input_line);
+  std::size_t length = ask_until_answered(prompt);
+  write_config_value(key, input_line, length);
 }
 
 void ask_yes_no_setting(const char* prompt, const config_key& key) {
@@ -41,9 +44,9 @@ void ask_yes_no_setting(const char* prompt, const config_key& key) {
 // answer is empty.
 void ask_entries(const char* prompt, const config_key& key) {
   for (;;) {
-    ask(prompt);
-    if (input_line[0] == '\0') return;
-    write_config_setting(key, input_line);
+    std::size_t length = ask(prompt);
+    if (length == 0) return;
+    write_config_value(key, input_line, length);
   }
 }
 

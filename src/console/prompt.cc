@@ -120,8 +120,9 @@ bool take_span(std::size_t begin, std::size_t span, answer_buffer& buffer,
 
 // Takes the next line into buffer when it lies whole in pending and holds
 // nothing to drop or to refuse, as nearly every line of an answer file does.
-// Returns false, having taken nothing, for any other line.
-bool take_plain_line(answer_buffer& buffer) {
+// Sets *taken to its length. Returns false, having taken nothing, for any
+// other line.
+bool take_plain_line(answer_buffer& buffer, std::size_t* taken) {
   std::size_t begin = pending_start;
   if (begin == pending_end || pending_flaw != input_flaw::none) return false;
   const void* line_feed =
@@ -139,14 +140,17 @@ bool take_plain_line(answer_buffer& buffer) {
   }
   std::memcpy(buffer, pending + begin, length);
   buffer[length] = '\0';
+  *taken = length;
   pending_start = line_end + 1;
   return true;
 }
 
-// Reads one line into buffer without its carriage returns and line feed.
-// When the line cannot be taken, buffer holds what of it fits.
-line_result read_line(answer_buffer& buffer, const char* prompt) {
-  if (take_plain_line(buffer)) return line_result::answer;
+// Reads one line into buffer without its carriage returns and line feed, and
+// sets *taken to its length. When the line cannot be taken, buffer holds
+// what of it fits.
+line_result read_line(answer_buffer& buffer, const char* prompt,
+                      std::size_t* taken) {
+  if (take_plain_line(buffer, taken)) return line_result::answer;
   std::size_t length = 0;
   bool seen_any = false;
   bool too_long = false;
@@ -186,6 +190,7 @@ line_result read_line(answer_buffer& buffer, const char* prompt) {
     pending_start = pending_end;
   }
   buffer[length] = '\0';
+  *taken = length;
   if (!seen_any) return line_result::none;
   if (too_long) return line_result::too_long;
   if (has_nul) return line_result::has_nul;
@@ -274,19 +279,22 @@ void upper_case_letters(char* text) {
 
 std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
                           prompt_mode mode) {
+  std::size_t length = 0;
   for (;;) {
     // Once the input is known to be over, a question could never be answered.
     if (input_exhausted()) end_at_end_of_input();
     write_text(prompt);
-    line_result result = read_line(buffer, prompt);
+    line_result result = read_line(buffer, prompt, &length);
     // After an interrupt no answer is taken, however much input is waiting.
     if (system_interrupted()) end_at_interrupt();
     if (result == line_result::none) end_at_end_of_input();
     if (result == line_result::answer) break;
     write_text(refusal(result));
   }
-  // Most answers are text: reading them as numbers too would be wasted.
-  if (mode == prompt_mode::text) return 0;
+  // Most answers are text: reading them as numbers too would be wasted. The
+  // length spares the caller a look for the end of the answer just written,
+  // which would have to wait for those writes.
+  if (mode == prompt_mode::text) return static_cast<std::int32_t>(length);
   if (mode == prompt_mode::number) return parse_number(buffer);
   buffer[0] = upper_case_letter(buffer[0]);
   if ((buffer[0] == 'Y' || buffer[0] == 'N') && buffer[1] == '\0') return 0;
@@ -294,8 +302,9 @@ std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
   return -1;
 }
 
-void ask(const char* prompt) {
-  prompt_input(prompt, input_line, prompt_mode::text);
+std::size_t ask(const char* prompt) {
+  return static_cast<std::size_t>(
+      prompt_input(prompt, input_line, prompt_mode::text));
 }
 
 std::int32_t ask_number(const char* prompt) {

@@ -24,10 +24,11 @@ enum class prompt_mode { text, number, yes_no };
 void start_input();
 
 // Writes prompt unchanged, reads the next line into buffer and, in text mode,
-// returns 0; in number mode, returns the line read as a 32-bit decimal number
-// (0 when it has no digits); in yes_no mode, upper-cases its first character
-// and returns 0 when it is exactly "Y" or "N", otherwise tells the operator
-// and returns -1.
+// returns the length of the line read; in number mode, returns it as a 32-bit
+// decimal number (0 when it has no digits); in yes_no mode, upper-cases its
+// first character and returns 0 when it is exactly "Y" or "N", otherwise
+// tells the operator and returns -1.
+//
 // A line that cannot be taken whole (longer than 79 characters, holding a
 // NUL byte, or typed at a terminal with a character that code page 437 lacks
 // or a control character) is refused and the prompt written again. Never
@@ -37,8 +38,8 @@ std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
                           prompt_mode mode);
 
 // Asks prompt in text mode into input_line, for a question whose answer is
-// the text there.
-void ask(const char* prompt);
+// the text there. Returns its length.
+std::size_t ask(const char* prompt);
 
 // Asks prompt in number mode into input_line. Returns the number.
 std::int32_t ask_number(const char* prompt);

@@ -86,12 +86,23 @@ TEST(PromptInputTest, NumberModeLeavesTheAnswerAsTyped) {
   EXPECT_EQ(outcome.answer, "  12abc");
 }
 
-TEST(PromptInputTest, TextModeLeavesTheAnswerAsTypedAndReturnsZero) {
-  asked outcome = ask_once("  12abc\n", prompt_mode::text);
-  EXPECT_FALSE(outcome.ended);
-  EXPECT_EQ(outcome.result, 0);
-  EXPECT_EQ(outcome.answer, "  12abc");
-  EXPECT_EQ(outcome.output, "Q: ");
+TEST(PromptInputTest, TextModeReturnsTheLengthOfTheAnswerAsTyped) {
+  const struct {
+    const char* typed;
+    std::size_t chunk;  // 0: all at once
+    const char* answer;
+  } cases[] = {
+      {"  12abc\n", 0, "  12abc"}, {"\n", 0, ""},       {"a\rb\r\n", 0, "ab"},
+      {"split\n", 1, "split"},     {"last", 0, "last"}, {"cut\x1a\n", 0, "cut"},
+  };
+  for (const auto& c : cases) {
+    asked outcome = ask_once(c.typed, prompt_mode::text, c.chunk);
+    EXPECT_FALSE(outcome.ended) << c.typed;
+    EXPECT_EQ(outcome.answer, c.answer) << c.typed;
+    EXPECT_EQ(outcome.result, static_cast<std::int32_t>(outcome.answer.size()))
+        << c.typed;
+    EXPECT_EQ(outcome.output, "Q: ") << c.typed;
+  }
 }
 
 TEST(PromptInputTest, YesNoModeAcceptsOneLetterYOrN) {
