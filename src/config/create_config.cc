@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "config/add_conferences.h"
 #include "config/config_file.h"
@@ -23,7 +24,7 @@ constexpr std::size_t longest_tag_letter =
 
 // Asks prompt until the answer is not empty; the answer is in input_line.
 // Returns its length.
-std::size_t ask_until_answered(const char* prompt) {
+std::size_t ask_until_answered(std::string_view prompt) {
   std::size_t length = 0;
   do {
     length = ask(prompt);
@@ -31,18 +32,18 @@ std::size_t ask_until_answered(const char* prompt) {
   return length;
 }
 
-void ask_setting(const char* prompt, const config_key& key) {
+void ask_setting(std::string_view prompt, const config_key& key) {
   std::size_t length = ask_until_answered(prompt);
   write_config_value(key, input_line, length);
 }
 
-void ask_yes_no_setting(const char* prompt, const config_key& key) {
+void ask_yes_no_setting(std::string_view prompt, const config_key& key) {
   write_config_setting(key, ask_yes_no(prompt, input_line) == 'Y' ? "Y" : "N");
 }
 
 // Asks prompt again and again, writing a line for each answer, until the
 // answer is empty.
-void ask_entries(const char* prompt, const config_key& key) {
+void ask_entries(std::string_view prompt, const config_key& key) {
   for (;;) {
     std::size_t length = ask(prompt);
     if (length == 0) return;
@@ -66,7 +67,7 @@ void append_text(char (&area)[size], const char* text) {
 // Asks prompt, after a line break, until the answer has at most longest
 // characters; tells the operator of each longer one with the text around
 // the limit.
-void ask_at_most(const char* prompt, std::size_t longest, const char* told,
+void ask_at_most(std::string_view prompt, std::size_t longest, const char* told,
                  const char* told_after) {
   for (;;) {
     write_text("\n");

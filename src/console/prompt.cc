@@ -65,7 +65,7 @@ std::size_t next_of(std::size_t& next, char byte, std::size_t from) {
 
 // Returns true when pending holds input, reading more when it is empty. On a
 // continue after a stop, prompt is written again: the screen has changed.
-bool fill_pending(const char* prompt) {
+bool fill_pending(std::string_view prompt) {
   if (pending_start < pending_end) return true;
   if (input_ended) return false;
   for (;;) {
@@ -85,7 +85,7 @@ bool fill_pending(const char* prompt) {
       case input_event::interrupted:
         end_at_interrupt();
       case input_event::continued:
-        write_text(prompt);
+        write_screen(prompt.data(), prompt.size());
         break;
     }
   }
@@ -148,7 +148,7 @@ bool take_plain_line(answer_buffer& buffer, std::size_t* taken) {
 // Reads one line into buffer without its carriage returns and line feed, and
 // sets *taken to its length. When the line cannot be taken, buffer holds
 // what of it fits.
-line_result read_line(answer_buffer& buffer, const char* prompt,
+line_result read_line(answer_buffer& buffer, std::string_view prompt,
                       std::size_t* taken) {
   if (take_plain_line(buffer, taken)) return line_result::answer;
   std::size_t length = 0;
@@ -277,13 +277,13 @@ void upper_case_letters(char* text) {
   for (; *text != '\0'; ++text) *text = upper_case_letter(*text);
 }
 
-std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
+std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
                           prompt_mode mode) {
   std::size_t length = 0;
   for (;;) {
     // Once the input is known to be over, a question could never be answered.
     if (input_exhausted()) end_at_end_of_input();
-    write_text(prompt);
+    write_screen(prompt.data(), prompt.size());
     line_result result = read_line(buffer, prompt, &length);
     // After an interrupt no answer is taken, however much input is waiting.
     if (system_interrupted()) end_at_interrupt();
@@ -302,16 +302,16 @@ std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
   return -1;
 }
 
-std::size_t ask(const char* prompt) {
+std::size_t ask(std::string_view prompt) {
   return static_cast<std::size_t>(
       prompt_input(prompt, input_line, prompt_mode::text));
 }
 
-std::int32_t ask_number(const char* prompt) {
+std::int32_t ask_number(std::string_view prompt) {
   return prompt_input(prompt, input_line, prompt_mode::number);
 }
 
-char ask_yes_no(const char* prompt, answer_buffer& buffer) {
+char ask_yes_no(std::string_view prompt, answer_buffer& buffer) {
   while (prompt_input(prompt, buffer, prompt_mode::yes_no) != 0) {
   }
   return buffer[0];

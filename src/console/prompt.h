@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // Room for an answer: 79 characters and the terminating NUL.
 constexpr std::size_t answer_capacity = 80;
@@ -34,19 +35,23 @@ void start_input();
 // or a control character) is refused and the prompt written again. Never
 // returns once the input has ended or an interrupt has arrived: the program
 // ends there.
-std::int32_t prompt_input(const char* prompt, answer_buffer& buffer,
+//
+// The prompt is a string_view, so that a literal's length is known where it
+// is written: an answer file may ask the same questions a million times, and
+// their prompts are never measured.
+std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
                           prompt_mode mode);
 
 // Asks prompt in text mode into input_line, for a question whose answer is
 // the text there. Returns its length.
-std::size_t ask(const char* prompt);
+std::size_t ask(std::string_view prompt);
 
 // Asks prompt in number mode into input_line. Returns the number.
-std::int32_t ask_number(const char* prompt);
+std::int32_t ask_number(std::string_view prompt);
 
 // Asks prompt as a yes/no question until the answer is valid. Returns 'Y' or
 // 'N', which buffer then holds.
-char ask_yes_no(const char* prompt, answer_buffer& buffer);
+char ask_yes_no(std::string_view prompt, answer_buffer& buffer);
 
 // Returns the low 16 bits of value as a signed 16-bit number.
 std::int16_t low_16_bits(std::int32_t value);
