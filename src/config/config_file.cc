@@ -101,7 +101,7 @@ inline void put_line(const char* first, std::size_t first_size,
 }  // namespace
 
 int open_config_file(open_mode mode) {
-  prompt_input("\nName of Configuration File: ", input_line, prompt_mode::text);
+  ask("\nName of Configuration File: ");
   os_file file = 0;
   file_status status = open_output_file(input_line, mode, &file);
   if (status == file_status::interrupted) end_at_interrupt();

@@ -118,8 +118,9 @@ void ask_tag_line(const char* word) {
 
 void choose_packer() {
   for (;;) {
-    std::int16_t choice = low_16_bits(ask_number(
-        "\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: "));
+    std::int16_t choice = low_16_bits(prompt_input(
+        "\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: ",
+        input_line, prompt_mode::number));
     if (choice >= 1 && choice <= 5) {
       write_config_setting(key_packer, packer_values[choice - 1]);
       return;
@@ -145,7 +146,8 @@ int create_config() {
 
   std::int16_t version = 0;
   do {
-    version = low_16_bits(ask_number("\nWildcat! Version # {2 or 3}: "));
+    version = low_16_bits(prompt_input(
+        "\nWildcat! Version # {2 or 3}: ", input_line, prompt_mode::number));
   } while (version != 2 && version != 3);
   write_config_setting(key_system, version == 2 ? "WILDCAT2" : "WILDCAT3");
 
@@ -165,7 +167,9 @@ int create_config() {
 
   // The limit keeps all 32 bits, a negative number included.
   char limit[16] = "";
-  std::int32_t bytes = ask_number("\nFile Attachment Size Limit in Bytes: ");
+  std::int32_t bytes =
+      prompt_input("\nFile Attachment Size Limit in Bytes: ", input_line,
+                   prompt_mode::number);
   *std::to_chars(limit, limit + sizeof limit - 1, bytes).ptr = '\0';
   write_config_setting(key_attlimit, limit);
 

@@ -277,8 +277,10 @@ void upper_case_letters(char* text) {
   for (; *text != '\0'; ++text) *text = upper_case_letter(*text);
 }
 
-std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
-                          prompt_mode mode) {
+namespace {
+
+// Asks prompt until a line can be taken into buffer. Returns its length.
+std::size_t read_answer(std::string_view prompt, answer_buffer& buffer) {
   std::size_t length = 0;
   for (;;) {
     // Once the input is known to be over, a question could never be answered.
@@ -291,10 +293,14 @@ std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
     if (result == line_result::answer) break;
     write_text(refusal(result));
   }
-  // Most answers are text: reading them as numbers too would be wasted. The
-  // length spares the caller a look for the end of the answer just written,
-  // which would have to wait for those writes.
-  if (mode == prompt_mode::text) return static_cast<std::int32_t>(length);
+  return length;
+}
+
+}  // namespace
+
+std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
+                          prompt_mode mode) {
+  read_answer(prompt, buffer);
   if (mode == prompt_mode::number) return parse_number(buffer);
   buffer[0] = upper_case_letter(buffer[0]);
   if ((buffer[0] == 'Y' || buffer[0] == 'N') && buffer[1] == '\0') return 0;
@@ -303,12 +309,10 @@ std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
 }
 
 std::size_t ask(std::string_view prompt) {
-  return static_cast<std::size_t>(
-      prompt_input(prompt, input_line, prompt_mode::text));
-}
-
-std::int32_t ask_number(std::string_view prompt) {
-  return prompt_input(prompt, input_line, prompt_mode::number);
+  // The number would be thrown away, so it is not worked out; the length
+  // spares the caller a look for the end of the answer. An answer file may
+  // ask the same questions a million times.
+  return read_answer(prompt, input_line);
 }
 
 char ask_yes_no(std::string_view prompt, answer_buffer& buffer) {

@@ -16,19 +16,17 @@ using answer_buffer = char[answer_capacity];
 // overwrites the answer before it.
 extern answer_buffer input_line;
 
-// How prompt_input reads the answer: as text only, as a number too, or as a
-// yes/no answer.
-enum class prompt_mode { text, number, yes_no };
+// How prompt_input reads the answer.
+enum class prompt_mode { number, yes_no };
 
 // Zero-fills input_line and starts reading standard input afresh. Called once
 // when the program starts.
 void start_input();
 
-// Writes prompt unchanged, reads the next line into buffer and, in text mode,
-// returns the length of the line read; in number mode, returns it as a 32-bit
-// decimal number (0 when it has no digits); in yes_no mode, upper-cases its
-// first character and returns 0 when it is exactly "Y" or "N", otherwise
-// tells the operator and returns -1.
+// Writes prompt unchanged, reads the next line into buffer and, in number
+// mode, returns the line read as a 32-bit decimal number (0 when it has no
+// digits); in yes_no mode, upper-cases its first character and returns 0 when
+// it is exactly "Y" or "N", otherwise tells the operator and returns -1.
 //
 // A line that cannot be taken whole (longer than 79 characters, holding a
 // NUL byte, or typed at a terminal with a character that code page 437 lacks
@@ -42,12 +40,9 @@ void start_input();
 std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
                           prompt_mode mode);
 
-// Asks prompt in text mode into input_line, for a question whose answer is
-// the text there. Returns its length.
+// Asks prompt in number mode into input_line, for a question whose answer is
+// the text there and whose number is of no use. Returns the answer's length.
 std::size_t ask(std::string_view prompt);
-
-// Asks prompt in number mode into input_line. Returns the number.
-std::int32_t ask_number(std::string_view prompt);
 
 // Asks prompt as a yes/no question until the answer is valid. Returns 'Y' or
 // 'N', which buffer then holds.

@@ -86,7 +86,7 @@ TEST(PromptInputTest, NumberModeLeavesTheAnswerAsTyped) {
   EXPECT_EQ(outcome.answer, "  12abc");
 }
 
-TEST(PromptInputTest, TextModeReturnsTheLengthOfTheAnswerAsTyped) {
+TEST(PromptInputTest, AskReturnsTheLengthOfTheAnswerAsTyped) {
   const struct {
     const char* typed;
     std::size_t chunk;  // 0: all at once
@@ -96,12 +96,16 @@ TEST(PromptInputTest, TextModeReturnsTheLengthOfTheAnswerAsTyped) {
       {"split\n", 1, "split"},     {"last", 0, "last"}, {"cut\x1a\n", 0, "cut"},
   };
   for (const auto& c : cases) {
-    asked outcome = ask_once(c.typed, prompt_mode::text, c.chunk);
-    EXPECT_FALSE(outcome.ended) << c.typed;
-    EXPECT_EQ(outcome.answer, c.answer) << c.typed;
-    EXPECT_EQ(outcome.result, static_cast<std::int32_t>(outcome.answer.size()))
-        << c.typed;
-    EXPECT_EQ(outcome.output, "Q: ") << c.typed;
+    fake_console console;
+    console.input = c.typed;
+    if (c.chunk != 0) console.chunks = {c.chunk};
+    fake_system_reset(console);
+    start_screen();
+    start_input();
+    EXPECT_EQ(ask("Q: "), std::string(c.answer).size()) << c.typed;
+    EXPECT_STREQ(input_line, c.answer) << c.typed;
+    flush_screen();
+    EXPECT_EQ(fake_output(), "Q: ") << c.typed;
   }
 }
 
