@@ -105,7 +105,7 @@ TEST(CommandLoopTest, AnInterruptEndsTheProgramAsTheInterrupt) {
 }
 
 TEST(CommandLoopTest, TheMessageIsOnTheScreenWhileThePauseLasts) {
-  run outcome = run_loop("4\n5\n");
+  run_loop("4\n5\n");
   ASSERT_EQ(fake_screens_at_pauses().size(), 1u);
   EXPECT_EQ(fake_screens_at_pauses()[0],
             banner + menu + "\n\t\aInvalid Choice!\n");

@@ -109,7 +109,7 @@ bool take_span(std::size_t begin, std::size_t span, answer_buffer& buffer,
       fits = false;
       run = longest_answer - *length;
     }
-    std::memcpy(buffer + *length, pending + begin, run);
+    std::memcpy(&buffer[*length], pending + begin, run);
     *length += run;
     begin = run_end;
     // A carriage return, dropped wherever it stands.

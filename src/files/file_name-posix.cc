@@ -11,5 +11,5 @@ const char* system_file_name(const char* name, system_name& buffer) {
   std::size_t size = std::strlen(name);
   if (3 * size >= sizeof buffer) return nullptr;
   buffer[encode_utf8(name, size, buffer)] = '\0';
-  return buffer;
+  return &buffer[0];
 }

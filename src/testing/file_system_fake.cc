@@ -57,8 +57,9 @@ file_status open_output_file(const char* name, open_mode mode, os_file* file) {
     return file_status::failed;
   }
   if (!openable(name)) return file_status::failed;
-  std::string& content = files[name];
-  if (mode == open_mode::write) content.clear();
+  // Opening makes the file; opening to write empties it.
+  files.emplace(name, std::string());
+  if (mode == open_mode::write) files[name].clear();
   open_name = name;
   file_is_open = true;
   *file = the_handle;
