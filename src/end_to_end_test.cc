@@ -227,6 +227,19 @@ TEST_F(ZephTest, TheTypicalCreateSessionWritesTheExampleFile) {
   EXPECT_EQ(result.output, banner + menu + example_questions + menu);
 }
 
+TEST_F(ZephTest, APipedAnswerIsTakenByteForByte) {
+  // An answer file is code page 437 text already: nothing is decoded, and
+  // no byte that a terminal would refuse is refused.
+  const std::string bytes = "Z\x81rich \xc3\xbc \x1b[D \x7f\xff";
+  create_session session;
+  session.local = bytes + "\n";
+  child_result result = run(session.typed());
+  EXPECT_EQ(result.status, 0);
+  std::string expected = example_file;
+  expected.replace(expected.find("Local Operator"), 14, bytes);
+  EXPECT_EQ(read_file("EXAMPLE.CFG"), expected);
+}
+
 TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
   child_process child = start();
   const char* const exchange[][2] = {
