@@ -25,9 +25,9 @@ input_flaw pending_flaw = input_flaw::none;
 bool input_ended = false;
 
 // Where the next byte of a kind was found in pending: pending_end when there
-// is none, unknown before it was looked for. Most
-// answer files have no carriage return, NUL or Ctrl-Z at all, so each is
-// looked for once in a block rather than once in every line.
+// is none, unknown before it was looked for. Most answer files have no
+// carriage return, NUL or Ctrl-Z at all, so each is looked for once in a
+// block rather than once in every line.
 constexpr std::size_t unknown = static_cast<std::size_t>(-1);
 std::size_t next_carriage_return = unknown;
 std::size_t next_nul = unknown;
@@ -194,8 +194,9 @@ line_result read_line(answer_buffer& buffer, std::string_view prompt,
   if (!seen_any) return line_result::none;
   if (too_long) return line_result::too_long;
   if (has_nul) return line_result::has_nul;
-  if (flaw == input_flaw::not_in_code_page)
+  if (flaw == input_flaw::not_in_code_page) {
     return line_result::not_in_code_page;
+  }
   if (flaw == input_flaw::control_character) {
     return line_result::control_character;
   }

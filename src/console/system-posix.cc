@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "console/system.h"
@@ -199,7 +200,7 @@ input_chunk read_terminal(char* buffer, std::size_t capacity) {
     if (typed_ended) return {input_event::end, 0, input_flaw::none};
     // Only the start of a character is left: keep it for its rest.
     std::size_t left = typed_end - typed_start;
-    for (std::size_t i = 0; i < left; ++i) typed[i] = typed[typed_start + i];
+    std::memmove(typed, typed + typed_start, left);
     typed_start = 0;
     typed_end = left;
     input_event event = input_event::end;

@@ -15,6 +15,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "console/system.h"
 
 namespace {
@@ -126,7 +128,7 @@ bool typed_character_ready() {
 bool read_console() {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD left = typed_end - typed_start;
-  for (DWORD i = 0; i < left; ++i) typed[i] = typed[typed_start + i];
+  std::memmove(typed, typed + typed_start, left * sizeof *typed);
   typed_start = 0;
   typed_end = left;
   DWORD count = 0;
