@@ -47,8 +47,8 @@
 #include <string>
 #include <vector>
 
+#include "app/menu.h"
 #include "config/config_file.h"
-#include "console/menu.h"
 #include "testing/file_system_fake.h"
 #include "testing/system_fake.h"
 

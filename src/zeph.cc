@@ -1,5 +1,5 @@
 // zeph writes the configuration file of the VOXA mail-exchange program by a
 // dialog on the console.
-#include "console/menu.h"
+#include "app/menu.h"
 
 int main() { return run_command_loop(); }

@@ -1,30 +1,31 @@
 #include "config/add_conferences.h"
 
 #include "config/config_file.h"
+#include "config/dialog_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 
 namespace {
 
-// Closes config_file. Returns 0, or -1 after telling the operator that its
-// lines could not all be written, which would otherwise go unnoticed.
-int finish_config_file() {
-  if (close_config_file()) return 0;
+// Closes config_file; tells the operator when its lines could not all be
+// written, which would otherwise go unnoticed.
+void finish_config_file() {
+  if (close_config_file()) return;
   write_text("\n\t\aError: Can't write file!\n");
   pause_one_second();
-  return -1;
 }
 
 }  // namespace
 
-int add_conferences(confirm mode) {
+void add_conferences(confirm mode) {
   if (mode == confirm::yes) {
-    if (open_config_file(open_mode::append) != 0) return -1;
+    if (!open_config_file(open_mode::append)) return;
     // The file is already open, so a new one stays behind, empty, on a no.
     if (ask_yes_no("Are you sure you want to add to this file? {Y/N} ",
                    input_line) == 'N') {
-      return finish_config_file() == 0 ? -2 : -1;
+      finish_config_file();
+      return;
     }
   }
   for (;;) {
@@ -54,5 +55,5 @@ int add_conferences(confirm mode) {
       write_config_value(key_nextmsg, input_line, length);
     }
   }
-  return finish_config_file();
+  finish_config_file();
 }

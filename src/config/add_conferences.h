@@ -9,8 +9,8 @@ enum class confirm { yes, no };
 // With confirm::yes, asks for a file, opens it for appending and asks whether
 // to add to it; with confirm::no, writes to the config_file already open.
 // Then asks conference blocks until an empty conference number and closes
-// config_file. Returns 0 when the blocks were written, -1 when the file could
-// not be opened or written, -2 when the operator declined.
-int add_conferences(confirm mode);
+// config_file, telling the operator when its lines could not all be
+// written; on a no, closes it at once.
+void add_conferences(confirm mode);
 
 #endif  // ZEPH_CONFIG_ADD_CONFERENCES_H_

@@ -2,11 +2,6 @@
 
 #include <cstring>
 
-#include "console/pause.h"
-#include "console/prompt.h"
-#include "console/screen.h"
-#include "console/shutdown.h"
-
 // The lines are kept here, not in a stdio stream, so that writing them out
 // can wait for a slow file (a FIFO) and still be ended by an interrupt.
 struct config_stream {
@@ -20,14 +15,6 @@ struct config_stream {
 };
 
 config_stream* config_file = nullptr;
-
-const char* const packer_values[5] = {
-    "PKZIP -es ! , PKUNZIP -o !",  // 1: ZIP 1.10
-    "PKZIP -es ! , PKUNZIP -o !",  // 2: ZIP 2.x takes the same commands
-    "ARJ a ! , ARJ e -y !",        // 3: ARJ
-    "LHA a -m ! , LHA e -m !",     // 4: LZH
-    "PKPAK -a ! , PKUNPAK -r !",   // 5: PAK
-};
 
 namespace {
 
@@ -63,8 +50,10 @@ file_status hand_over() {
 // over whenever it is full. It goes out whole, though it then ends inside a
 // line: on ext4 the system takes 64 KiB a third faster at a page boundary
 // than at a line end. Before every wait and at the close all is handed
-// over, so the file then ends with a whole line.
-void put(const char* text, std::size_t size) {
+// over, so the file then ends with a whole line. Returns interrupted, the
+// rest of the bytes left out, when an interrupt arrived while the file made
+// it wait; otherwise done.
+file_status put(const char* text, std::size_t size) {
   config_stream& stream = *config_file;
   while (size > sizeof stream.lines - stream.used) {
     std::size_t room = sizeof stream.lines - stream.used;
@@ -73,66 +62,67 @@ void put(const char* text, std::size_t size) {
     text += room;
     size -= room;
     // Done or failed, the buffer is empty after it.
-    if (hand_over() == file_status::interrupted) end_at_interrupt();
+    if (hand_over() == file_status::interrupted) {
+      return file_status::interrupted;
+    }
   }
   std::memcpy(stream.lines + stream.used, text, size);
   stream.used += size;
+  return file_status::done;
 }
 
 // Appends a line of two pieces and the line end to the stream's buffer.
-// Inline, so that a key of constant size is copied without a call.
-inline void put_line(const char* first, std::size_t first_size,
-                     const char* second, std::size_t second_size) {
+// Returns what put returns. Inline, so that a key of constant size is copied
+// without a call.
+inline file_status put_line(const char* first, std::size_t first_size,
+                            const char* second, std::size_t second_size) {
   config_stream& stream = *config_file;
   std::size_t size = first_size + second_size + line_end_size;
   if (size > sizeof stream.lines - stream.used) {
-    put(first, first_size);
-    put(second, second_size);
-    put(line_end, line_end_size);
-    return;
+    if (put(first, first_size) == file_status::done &&
+        put(second, second_size) == file_status::done) {
+      return put(line_end, line_end_size);
+    }
+    return file_status::interrupted;
   }
   char* line = stream.lines + stream.used;
   std::memcpy(line, first, first_size);
   std::memcpy(line + first_size, second, second_size);
   std::memcpy(line + first_size + second_size, line_end, line_end_size);
   stream.used += size;
+  return file_status::done;
 }
 
 }  // namespace
 
-int open_config_file(open_mode mode) {
-  ask("\nName of Configuration File: ");
+file_status open_config_file_named(const char* name, open_mode mode) {
   os_file file = 0;
-  file_status status = open_output_file(input_line, mode, &file);
-  if (status == file_status::interrupted) end_at_interrupt();
-  if (status == file_status::done) {
-    open_stream.file = file;
-    open_stream.failed = false;
-    open_stream.used = 0;
-    config_file = &open_stream;
-    return 0;
-  }
-  write_text("\n\t\aError: Can't open file for writing!\n");
-  pause_one_second();
-  return -1;
+  file_status status = open_output_file(name, mode, &file);
+  if (status != file_status::done) return status;
+  open_stream.file = file;
+  open_stream.failed = false;
+  open_stream.used = 0;
+  config_file = &open_stream;
+  return status;
 }
 
-void write_config_setting(const config_key& key, const char* value) {
-  put_line(key, key_size, value, std::strlen(value));
+file_status append_config_setting(const config_key& key, const char* value) {
+  return put_line(key, key_size, value, std::strlen(value));
 }
 
-void write_config_value(const config_key& key, const char* value,
-                        std::size_t size) {
-  put_line(key, key_size, value, size);
+file_status append_config_value(const config_key& key, const char* value,
+                                std::size_t size) {
+  return put_line(key, key_size, value, size);
 }
 
-void write_config_line(const char* text) {
-  put_line(text, std::strlen(text), "", 0);
+file_status append_config_line(const char* text) {
+  return put_line(text, std::strlen(text), "", 0);
 }
 
-void write_out_config_file() {
-  if (hand_over() == file_status::interrupted) end_at_interrupt();
+file_status write_out_config_file() {
+  if (hand_over() == file_status::interrupted) return file_status::interrupted;
   sync_output_file(config_file->file);
+  return file_status::done;
 }
 
 bool close_config_file() {

@@ -1,4 +1,7 @@
-// The one open configuration file and the lines written to it.
+// The configuration writer: the one open configuration file and the lines
+// written to it. It opens a file by name, appends lines, writes them out and
+// syncs them, and closes the file; each call returns what became of it, and
+// none asks, tells or pauses, which the dialogs do (config/dialog_file).
 //
 // A line is a key padded with spaces to 12 columns, "= ", the value and a
 // carriage return with a line feed. The key constants below hold the key,
@@ -12,6 +15,9 @@
 
 // The characters of a key constant.
 constexpr std::size_t key_size = 14;
+
+// The most characters of an IMPORTTAG or EXPORTTAG line, its key included.
+constexpr std::size_t longest_tag_line = 79;
 
 // A key constant. A setting takes only an array of this size, so a key of
 // another length is an error at compile time and every key is copied as a
@@ -38,6 +44,8 @@ constexpr char key_privname[] = "PRIVNAME    = ";
 constexpr char key_translate[] = "TRANSLATE   = ";
 constexpr char key_locsysop[] = "LOCSYSOP    = ";
 constexpr char key_hubsysop[] = "HUBSYSOP    = ";
+constexpr char key_importtag[] = "IMPORTTAG   = ";
+constexpr char key_exporttag[] = "EXPORTTAG   = ";
 constexpr char key_logfile[] = "LOGFILE     = ";
 constexpr char key_attlimit[] = "ATTLIMIT    = ";
 constexpr char key_ttag[] = "TTAG        = ";
@@ -47,26 +55,31 @@ constexpr char key_private[] = "PRIVATE     = ";
 constexpr char key_tag[] = "TAG         = ";
 constexpr char key_nextmsg[] = "NEXTMSG     = ";
 
-// The PACKER values of the packer choices 1 to 5.
-extern const char* const packer_values[5];
+// Opens the file of that name in mode as config_file. Returns done; failed
+// when it cannot be opened; interrupted when an interrupt arrived first (the
+// open may wait, as for the reader of a FIFO).
+file_status open_config_file_named(const char* name, open_mode mode);
 
-// Asks for the file's name and opens it in mode. Returns 0 when config_file
-// is open; otherwise tells the operator, pauses and returns -1.
-int open_config_file(open_mode mode);
+// The appends below each add a line to config_file, handing its buffer to
+// the operating system whenever it fills. Each returns interrupted when an
+// interrupt arrived while the file made it wait, the line then perhaps cut;
+// otherwise done, a failed write being kept for the close to tell.
 
-// Writes the line of a key and its value to config_file.
-void write_config_setting(const config_key& key, const char* value);
+// Appends the line of a key and its value.
+file_status append_config_setting(const config_key& key, const char* value);
 
-// Writes the line of a key and the size characters of value to config_file,
-// for a value whose length is known.
-void write_config_value(const config_key& key, const char* value,
-                        std::size_t size);
+// Appends the line of a key and the size characters of value, for a value
+// whose length is known.
+file_status append_config_value(const config_key& key, const char* value,
+                                std::size_t size);
 
-// Writes text and the line end to config_file.
-void write_config_line(const char* text);
+// Appends text and the line end.
+file_status append_config_line(const char* text);
 
-// Hands the lines written so far to the operating system.
-void write_out_config_file();
+// Hands the lines appended so far to the operating system and syncs them to
+// disk. Returns interrupted, without the sync, when an interrupt arrived
+// while the file made it wait; otherwise done.
+file_status write_out_config_file();
 
 // Closes config_file. Returns true when all its lines were written.
 bool close_config_file();

@@ -4,20 +4,16 @@
 
 #include <string>
 
-#include "console/prompt.h"
-#include "console/screen.h"
 #include "testing/file_system_fake.h"
 #include "testing/system_fake.h"
 
 namespace {
 
-// Opens name through the question, as a command does.
+// Opens name in a fresh file system.
 void open_named(const char* name, open_mode mode) {
   fake_files_reset();
-  fake_system_reset(std::string(name) + "\n");
-  start_screen();
-  start_input();
-  ASSERT_EQ(open_config_file(mode), 0);
+  fake_system_reset("");
+  ASSERT_EQ(open_config_file_named(name, mode), file_status::done);
 }
 
 TEST(ConfigFileTest, LinesAreWrittenWholeAcrossManyBuffers) {
@@ -25,7 +21,7 @@ TEST(ConfigFileTest, LinesAreWrittenWholeAcrossManyBuffers) {
   std::string expected;
   for (int i = 0; i < 5000; ++i) {
     std::string value(i % 80, static_cast<char>('a' + i % 26));
-    write_config_setting(key_translate, value.c_str());
+    append_config_setting(key_translate, value.c_str());
     expected += key_translate + value + "\r\n";
   }
   EXPECT_TRUE(close_config_file());
@@ -38,10 +34,10 @@ TEST(ConfigFileTest, TheFileEndsWithAWholeLineOnceWrittenOut) {
   open_named("WAIT.CFG", open_mode::write);
   std::string expected;
   for (int i = 0; i < 1000; ++i) {
-    write_config_setting(key_conf, std::to_string(i).c_str());
+    append_config_setting(key_conf, std::to_string(i).c_str());
     expected += key_conf + std::to_string(i) + "\r\n";
   }
-  write_out_config_file();
+  EXPECT_EQ(write_out_config_file(), file_status::done);
   EXPECT_EQ(fake_files().at("WAIT.CFG"), expected);
   EXPECT_TRUE(close_config_file());
   EXPECT_EQ(fake_files().at("WAIT.CFG"), expected);
@@ -52,7 +48,7 @@ TEST(ConfigFileTest, AFullDiskDropsTheLinesAndIsTold) {
   // none may be kept beyond the buffer's end.
   open_named("FULL.CFG", open_mode::write);
   for (int i = 0; i < 20000; ++i) {
-    write_config_setting(key_translate, std::string(79, 'x').c_str());
+    append_config_setting(key_translate, std::string(79, 'x').c_str());
   }
   EXPECT_FALSE(close_config_file());
   EXPECT_EQ(fake_files().at("FULL.CFG"), "");

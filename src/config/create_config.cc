@@ -7,20 +7,25 @@
 
 #include "config/add_conferences.h"
 #include "config/config_file.h"
+#include "config/dialog_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 
 namespace {
 
-// The longest IMPORTTAG or EXPORTTAG line, and its key with the padding and
-// the "= ".
-constexpr std::size_t longest_tag_line = 79;
-constexpr std::size_t tag_key_length = 14;
+// The PACKER values of the packer choices 1 to 5.
+const char* const packer_values[5] = {
+    "PKZIP -es ! , PKUNZIP -o !",  // 1: ZIP 1.10
+    "PKZIP -es ! , PKUNZIP -o !",  // 2: ZIP 2.x takes the same commands
+    "ARJ a ! , ARJ e -y !",        // 3: ARJ
+    "LHA a -m ! , LHA e -m !",     // 4: LZH
+    "PKPAK -a ! , PKUNPAK -r !",   // 5: PAK
+};
+
 // A longer tag letter answer, with its ", ", would leave no room for a
-// tagline.
-constexpr std::size_t longest_tag_letter =
-    longest_tag_line - tag_key_length - 3;
+// tagline on the IMPORTTAG or EXPORTTAG line.
+constexpr std::size_t longest_tag_letter = longest_tag_line - key_size - 3;
 
 // Asks prompt until the answer is not empty; the answer is in input_line.
 // Returns its length.
@@ -81,41 +86,36 @@ void ask_at_most(std::string_view prompt, std::size_t longest, const char* told,
   }
 }
 
-// One tag exchange; word is "Import " or "Export ", with its space.
-void ask_tag_line(const char* word) {
-  // The text area of the exchange: the prompt being built, and the output
-  // line, which holds at most 79 characters. Answers that would not fit are
+// One tag exchange; word is "Import " or "Export ", with its space, and key
+// that of the line it writes.
+void ask_tag_line(const char* word, const config_key& key) {
+  // The prompt being built, and the line's value, which with the key holds
+  // at most longest_tag_line characters. Answers that would not fit are
   // refused, never cut.
   char prompt[30] = "";
-  char line[longest_tag_line + 1] = "";
-  std::size_t word_length = std::strlen(word) - 1;
+  char value[longest_tag_line - key_size + 1] = "";
 
   append_text(prompt, word);
   append_text(prompt, "TAG Letter: ");
   ask_at_most(prompt, longest_tag_letter, "\a\tTAG Letter too long! At most ",
               " characters.\n");
-
-  std::memcpy(line, word, word_length);
-  line[word_length] = '\0';
-  append_text(line, "TAG   = ");
   if (input_line[0] != '\0') {
-    append_text(line, input_line);
-    append_text(line, ", ");
+    append_text(value, input_line);
+    append_text(value, ", ");
+    upper_case_letters(value);
   }
 
-  std::memcpy(prompt, word, word_length);
-  prompt[word_length] = '\0';
-  append_text(prompt, " Tagline: \n");
-  ask_at_most(prompt, longest_tag_line - std::strlen(line),
+  prompt[0] = '\0';
+  append_text(prompt, word);
+  append_text(prompt, "Tagline: \n");
+  ask_at_most(prompt, longest_tag_line - key_size - std::strlen(value),
               "\a\tTagline too long! At most ", " characters.\n");
   if (input_line[0] == '\0') return;
-  upper_case_letters(line);
-  append_text(line, input_line);
-  write_config_line(line);
+  append_text(value, input_line);
+  write_config_setting(key, value);
 }
 
-}  // namespace
-
+// Asks the packer until the choice is 1 to 5 and writes its PACKER line.
 void choose_packer() {
   for (;;) {
     std::int16_t choice = low_16_bits(prompt_input(
@@ -130,19 +130,25 @@ void choose_packer() {
   }
 }
 
+// Asks the TCAN, PRIVNAME and TRANSLATE entries, each list until an empty
+// answer, and writes a line for each entry.
 void ask_repeated_entries() {
   ask_entries("\nTCAN: ", key_tcan);
   ask_entries("\nPrivate Name: ", key_privname);
   ask_entries("\nTranslate: ", key_translate);
 }
 
+// Asks the import and then the export tag letter and tagline, and writes the
+// IMPORTTAG and EXPORTTAG lines of those with a tagline.
 void ask_tag_lines() {
-  ask_tag_line("Import ");
-  ask_tag_line("Export ");
+  ask_tag_line("Import ", key_importtag);
+  ask_tag_line("Export ", key_exporttag);
 }
 
-int create_config() {
-  if (open_config_file(open_mode::write) != 0) return -1;
+}  // namespace
+
+void create_config() {
+  if (!open_config_file(open_mode::write)) return;
 
   std::int16_t version = 0;
   do {
@@ -179,5 +185,5 @@ int create_config() {
     write_config_setting(key_ttag, input_line);
   }
 
-  return add_conferences(confirm::no);
+  add_conferences(confirm::no);
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/menu.h"
 #include "config/config_file.h"
-#include "console/menu.h"
 #include "testing/file_system_fake.h"
 #include "testing/screens.h"
 #include "testing/sessions.h"

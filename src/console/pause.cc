@@ -1,6 +1,6 @@
 #include "console/pause.h"
 
-#include "console/shutdown.h"
+#include "console/hooks.h"
 #include "console/system.h"
 
 void pause_one_second() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/hooks.h"
 #include "console/screen.h"
-#include "console/shutdown.h"
 #include "console/system.h"
 
 answer_buffer input_line;
@@ -39,7 +39,6 @@ std::size_t plain_end = 0;
 
 // The DOS end-of-file mark: the input ends at it.
 constexpr char end_of_file_byte = '\x1a';
-constexpr std::size_t longest_answer = answer_capacity - 1;
 
 // What read_line found, the worst first when a line has several faults.
 enum class line_result {

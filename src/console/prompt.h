@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
-// Room for an answer: 79 characters and the terminating NUL.
-constexpr std::size_t answer_capacity = 80;
+// The most characters of an answer.
+constexpr std::size_t longest_answer = 79;
+// Room for an answer and its terminating NUL.
+constexpr std::size_t answer_capacity = longest_answer + 1;
 using answer_buffer = char[answer_capacity];
 
 // The answer buffer that almost every question reads into; each question

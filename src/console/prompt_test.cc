@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/shutdown.h"
 #include "console/screen.h"
 #include "testing/system_fake.h"
 
@@ -23,6 +24,7 @@ asked ask_console(const fake_console& console, prompt_mode mode) {
   fake_system_reset(console);
   start_screen();
   start_input();
+  start_shutdown();
   asked outcome;
   try {
     outcome.result = prompt_input("Q: ", input_line, mode);
@@ -102,6 +104,7 @@ TEST(PromptInputTest, AskReturnsTheLengthOfTheAnswerAsTyped) {
     fake_system_reset(console);
     start_screen();
     start_input();
+    start_shutdown();
     EXPECT_EQ(ask("Q: "), std::string(c.answer).size()) << c.typed;
     EXPECT_STREQ(input_line, c.answer) << c.typed;
     flush_screen();
@@ -179,6 +182,7 @@ TEST(PromptInputTest, NoQuestionIsAskedOnceTheInputIsKnownToBeOver) {
       "def\n");
   start_screen();
   start_input();
+  start_shutdown();
   EXPECT_EQ(prompt_input("Q1: ", input_line, prompt_mode::number), 0);
   EXPECT_THROW(prompt_input("Q2: ", input_line, prompt_mode::number),
                fake_exit);
@@ -189,6 +193,7 @@ TEST(PromptInputTest, SuccessiveQuestionsTakeSuccessiveLines) {
   fake_system_reset("1\r\n\n3");
   start_screen();
   start_input();
+  start_shutdown();
   EXPECT_EQ(prompt_input("", input_line, prompt_mode::number), 1);
   EXPECT_EQ(prompt_input("", input_line, prompt_mode::number), 0);
   EXPECT_STREQ(input_line, "");
@@ -304,6 +309,7 @@ TEST(PromptInputTest, ThePromptIsWrittenAsItIs) {
   fake_system_reset("\n");
   start_screen();
   start_input();
+  start_shutdown();
   prompt_input("100%s %d\n", input_line, prompt_mode::number);
   flush_screen();
   EXPECT_EQ(fake_output(), "100%s %d\n");
@@ -313,6 +319,7 @@ TEST(PromptInputTest, AskYesNoRepeatsUntilTheAnswerIsValid) {
   fake_system_reset("maybe\n\nn\n");
   start_screen();
   start_input();
+  start_shutdown();
   EXPECT_EQ(ask_yes_no("Sure? ", input_line), 'N');
   flush_screen();
   EXPECT_EQ(fake_output(),

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/shutdown.h"
+#include "console/hooks.h"
 #include "console/system.h"
 
 namespace {

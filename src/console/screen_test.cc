@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/menu.h"
+#include "app/menu.h"
 #include "testing/file_system_fake.h"
 #include "testing/system_fake.h"
 

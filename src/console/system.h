@@ -1,4 +1,4 @@
-// The operating system as the console shell sees it: the standard
+// The operating system as the console sees it: the standard
 // descriptors, the one-second wait, interrupts and the end of the process.
 // system-posix.cc and system-win32.cc implement it; testing/system_fake.cc
 // stands in for both in the tests and the fuzzer. Everything above it, the

@@ -5,7 +5,7 @@
 #include "console/screen.h"
 #include "files/delete_file.h"
 
-int delete_config() {
+void delete_config() {
   // The confirmation reads into input_line, so the name needs its own room.
   answer_buffer name = {};
   while (prompt_input("\nName of Configuration file to DELETE: ", name,
@@ -13,11 +13,11 @@ int delete_config() {
   }
   if (ask_yes_no("\nAre you sure you want to DELETE this file? ", input_line) !=
       'Y') {
-    return 0;
+    return;
   }
   switch (delete_file(name)) {
     case delete_result::deleted:
-      return 0;
+      return;
     case delete_result::not_found:
       write_text("\a\n\tError: No such file or directory!\n");
       break;
@@ -29,5 +29,4 @@ int delete_config() {
       break;
   }
   pause_one_second();
-  return -1;
 }

@@ -1,11 +1,13 @@
-#include "console/menu.h"
+#include "app/menu.h"
 
+#include <cstdint>
+
+#include "app/shutdown.h"
 #include "config/add_conferences.h"
 #include "config/create_config.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/screen.h"
-#include "console/shutdown.h"
 #include "console/system.h"
 #include "files/delete_config.h"
 
@@ -18,8 +20,7 @@ constexpr char title[] =
 
 constexpr std::int16_t exit_choice = 5;
 
-}  // namespace
-
+// Clears the screen and shows the title.
 void show_banner() {
   clear_screen();
   write_text("\n\n\n");
@@ -29,6 +30,7 @@ void show_banner() {
   write_text("\r\n");
 }
 
+// Shows the menu and returns the operator's choice as a signed 16-bit number.
 std::int16_t read_menu_choice() {
   write_text("\nAvailable Commands\n");
   write_text("\n\t[1] Create a Configuration File\n");
@@ -39,11 +41,13 @@ std::int16_t read_menu_choice() {
       prompt_input("\nEnter Choice: ", input_line, prompt_mode::number));
 }
 
+}  // namespace
+
 int run_command_loop() {
   system_start();
   start_screen();
   start_input();
-  set_command_running(false);
+  start_shutdown();
   show_banner();
   for (;;) {
     std::int16_t choice = read_menu_choice();

@@ -1,0 +1,11 @@
+// The application: the title banner, the command menu and its loop, from
+// which each command's dialog runs.
+#ifndef ZEPH_APP_MENU_H_
+#define ZEPH_APP_MENU_H_
+
+// Runs the program: starts the console and the end of the session, shows
+// the banner once, then runs commands until the operator chooses Exit.
+// Returns the exit status, 0.
+int run_command_loop();
+
+#endif  // ZEPH_APP_MENU_H_

@@ -1,0 +1,27 @@
+#include "console/hooks.h"
+
+#include "console/system.h"
+
+namespace {
+
+// The hooks the application set.
+console_hooks hooks = {nullptr, nullptr, nullptr};
+
+}  // namespace
+
+void set_console_hooks(const console_hooks& set) { hooks = set; }
+
+void write_out_before_waiting() {
+  if (hooks.before_waiting != nullptr) hooks.before_waiting();
+}
+
+void end_at_end_of_input() {
+  if (hooks.at_end_of_input != nullptr) hooks.at_end_of_input();
+  // A pointer cannot be [[noreturn]]: the end is made sure of here.
+  system_exit(1);
+}
+
+void end_at_interrupt() {
+  if (hooks.at_interrupt != nullptr) hooks.at_interrupt();
+  system_exit_by_interrupt();
+}

@@ -1,0 +1,33 @@
+// The console's calls into the layer above it. Only the application knows
+// what must be written out before the program waits (the open configuration
+// file) and how a session ends, so it sets these once at start, and the
+// console calls through them without including anything above itself.
+#ifndef ZEPH_CONSOLE_HOOKS_H_
+#define ZEPH_CONSOLE_HOOKS_H_
+
+// What the console calls; each is nullptr until set.
+struct console_hooks {
+  // Writes out what must not wait with the program, the screen among it.
+  void (*before_waiting)();
+  // Ends the program at the end of the input. Must not return.
+  void (*at_end_of_input)();
+  // Ends the program at an interrupt. Must not return.
+  void (*at_interrupt)();
+};
+
+// Sets the hooks. Called once at start, before anything is read or written.
+void set_console_hooks(const console_hooks& hooks);
+
+// Calls the before_waiting hook, before the program waits for input or
+// pauses.
+void write_out_before_waiting();
+
+// Calls the at_end_of_input hook. Should it return, ends the process with
+// status 1, as for input that ended inside a command.
+[[noreturn]] void end_at_end_of_input();
+
+// Calls the at_interrupt hook. Should it return, ends the process the way
+// the interrupt ends a program.
+[[noreturn]] void end_at_interrupt();
+
+#endif  // ZEPH_CONSOLE_HOOKS_H_
