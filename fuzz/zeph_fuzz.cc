@@ -47,9 +47,9 @@
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
-#include "config/config_file.h"
+#include "testing/bytes.h"
 #include "testing/file_system_fake.h"
+#include "testing/session.h"
 #include "testing/system_fake.h"
 
 namespace {
@@ -201,48 +201,22 @@ void check_file(const std::string& name, const std::string& content,
   }
 }
 
-// What a run left behind.
-struct outcome {
-  std::string screen;
-  std::string errors;
-  file_map files;
-  int status = 0;
-  bool by_interrupt = false;
-};
-
-// Runs the program on console, with on_wait called at each wait.
-outcome run(fake_console console, bool record_screen,
-            std::function<void()> on_wait) {
+// Runs the program on console in a fresh file system, with on_wait called
+// at each wait, and checks what the run left.
+session_result run(fake_console console, bool record_screen,
+                   std::function<void()> on_wait) {
   // Copies of a long screen at thousands of pauses would take all the time.
   console.keep_screens_at_pauses = false;
-  fake_system_reset(console);
-  fake_discard_output(!record_screen);
-  fake_on_wait(std::move(on_wait));
   fake_files_reset();
-  outcome result;
-  try {
-    result.status = run_command_loop();
-  } catch (const fake_exit& exit) {
-    result.status = exit.status;
-    result.by_interrupt = exit.by_interrupt;
-  }
-  if (fake_reads_after_end() != 0) fail("input read after its end", "");
-  if (config_file != nullptr || fake_file_open()) fail("a file left open", "");
-  if (!fake_files_misuse().empty()) fail("file misuse", fake_files_misuse());
-  for (const auto& file : fake_files()) {
+  session_watch watch;
+  watch.record_output = record_screen;
+  watch.on_wait = std::move(on_wait);
+  session_result result = run_program(console, watch);
+  if (!result.problems.empty()) fail("a run went wrong", result.problems);
+  for (const auto& file : result.files) {
     check_file(file.first, file.second, console.terminal);
   }
-  result.screen = fake_output();
-  result.errors = fake_error_output();
-  result.files = fake_files();
   return result;
-}
-
-std::string first_difference(const std::string& a, const std::string& b) {
-  std::size_t at = 0;
-  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-  return "at byte " + std::to_string(at) + " of " + std::to_string(a.size()) +
-         " and " + std::to_string(b.size());
 }
 
 std::string files_difference(const file_map& a, const file_map& b) {
@@ -250,7 +224,7 @@ std::string files_difference(const file_map& a, const file_map& b) {
     auto other = b.find(file.first);
     if (other == b.end()) return file.first + " only in the first";
     if (other->second != file.second) {
-      return file.first + " " + first_difference(file.second, other->second);
+      return file.first + " " + bytes_difference(file.second, other->second);
     }
   }
   for (const auto& file : b) {
@@ -260,15 +234,15 @@ std::string files_difference(const file_map& a, const file_map& b) {
 }
 
 // Fails unless a and b ended alike; the screens only when with_screen.
-void expect_same(const outcome& a, const outcome& b, bool with_screen,
-                 const std::string& runs) {
-  if (with_screen && a.screen != b.screen) {
+void expect_same(const session_result& a, const session_result& b,
+                 bool with_screen, const std::string& runs) {
+  if (with_screen && a.output != b.output) {
     fail("the screen differs between " + runs,
-         first_difference(a.screen, b.screen));
+         bytes_difference(a.output, b.output));
   }
-  if (a.errors != b.errors) {
+  if (a.error != b.error) {
     fail("standard error differs between " + runs,
-         first_difference(a.errors, b.errors));
+         bytes_difference(a.error, b.error));
   }
   if (a.files != b.files) {
     fail("the files differ between " + runs,
@@ -300,7 +274,7 @@ int nth_wait(const wait_log& log, bool pause, int n) {
 // Runs session with its event on console and checks how the run ended
 // against reference, the same run without the event.
 void check_event(const session& s, fake_console console,
-                 const outcome& reference, const wait_log& log) {
+                 const session_result& reference, const wait_log& log) {
   bool at_pause = s.event == event_kind::interrupt_at_pause;
   switch (s.event) {
     case event_kind::interrupt_at_read:
@@ -327,7 +301,7 @@ void check_event(const session& s, fake_console console,
   int waits = 0;
   bool taken = false;
   file_map snapshot;
-  outcome ended = run(console, false, [&] {
+  session_result ended = run(console, false, [&] {
     if (waits++ == target) {
       snapshot = fake_files();
       taken = true;
@@ -370,11 +344,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fake_console drawn = console;
   drawn.chunks = drawn_read_sizes(s.seed, s.typed.size());
 
-  outcome by_whole = run(whole, true, nullptr);
-  outcome by_bytes = run(bytes, true, nullptr);
+  session_result by_whole = run(whole, true, nullptr);
+  session_result by_bytes = run(bytes, true, nullptr);
   // The drawn splitting is also the event's run without the event.
   wait_log log;
-  outcome by_drawn = run(drawn, true, [&log] { log.push_back(fake_pauses()); });
+  session_result by_drawn =
+      run(drawn, true, [&log] { log.push_back(fake_pauses()); });
   expect_same(by_whole, by_bytes, true, "whole reads and one byte a read");
   expect_same(by_whole, by_drawn, true, "whole reads and drawn sizes");
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/expect_bytes.h"
 #include "testing/screens.h"
 #include "testing/sessions.h"
 
@@ -182,7 +183,7 @@ class ZephTest : public testing::Test {
 TEST_F(ZephTest, ExitShowsTheBannerAndTheMenuOnly) {
   child_result result = run("5\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, banner + menu);
+  EXPECT_BYTES_EQ(result.output, banner + menu);
 }
 
 TEST_F(ZephTest, EndOfInputAtTheMenuEndsWithStatusZero) {
@@ -197,7 +198,7 @@ TEST_F(ZephTest, EndOfInputAtTheMenuEndsWithStatusZero) {
   for (const auto& c : cases) {
     child_result result = run(c.typed);
     EXPECT_EQ(result.status, 0) << c.name;
-    EXPECT_EQ(result.error, "") << c.name;
+    EXPECT_BYTES_EQ(result.error, "") << c.name;
   }
 }
 
@@ -206,7 +207,8 @@ TEST_F(ZephTest, ThePauseLastsOneSecond) {
   child_result result = run_child(zeph(), "4\n5\n", directory_);
   double elapsed = seconds_now() - start;
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, banner + menu + "\n\t\aInvalid Choice!\n" + menu);
+  EXPECT_BYTES_EQ(result.output,
+                  banner + menu + "\n\t\aInvalid Choice!\n" + menu);
   EXPECT_GE(elapsed, 0.99);
 }
 
@@ -223,8 +225,8 @@ TEST_F(ZephTest, AnInterruptDuringThePauseEndsTheProgram) {
 TEST_F(ZephTest, TheTypicalCreateSessionWritesTheExampleFile) {
   child_result result = run(create_session{}.typed());
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(read_file("EXAMPLE.CFG"), example_file);
-  EXPECT_EQ(result.output, banner + menu + example_questions + menu);
+  EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG"), example_file);
+  EXPECT_BYTES_EQ(result.output, banner + menu + example_questions + menu);
 }
 
 TEST_F(ZephTest, APipedAnswerIsTakenByteForByte) {
@@ -237,7 +239,7 @@ TEST_F(ZephTest, APipedAnswerIsTakenByteForByte) {
   EXPECT_EQ(result.status, 0);
   std::string expected = example_file;
   expected.replace(expected.find("Local Operator"), 14, bytes);
-  EXPECT_EQ(read_file("EXAMPLE.CFG"), expected);
+  EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG"), expected);
 }
 
 TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
@@ -263,10 +265,10 @@ TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
   send_signal(child, SIGINT);
   child_result result = finish_child(child, 10);
   EXPECT_EQ(result.signal, SIGINT);
-  EXPECT_EQ(read_file("I.CFG"),
-            "SYSTEM      = WILDCAT2\r\n"
-            "WORK        = W\r\n"
-            "QWKDIR      = Q\r\n");
+  EXPECT_BYTES_EQ(read_file("I.CFG"),
+                  "SYSTEM      = WILDCAT2\r\n"
+                  "WORK        = W\r\n"
+                  "QWKDIR      = Q\r\n");
 }
 
 TEST_F(ZephTest, TheFileKeepsPaceWithTheAnswers) {
@@ -278,7 +280,7 @@ TEST_F(ZephTest, TheFileKeepsPaceWithTheAnswers) {
   send_input(child, "1\nP.CFG\n3\nW\nQ\n");
   ASSERT_TRUE(wait_for_output(child, "REP Directory: ", 10));
   // The operator may never come back: what was answered is on disk already.
-  EXPECT_EQ(read_file("P.CFG"), answered);
+  EXPECT_BYTES_EQ(read_file("P.CFG"), answered);
   if (under_runner()) {
     close_input(child);
     finish_child(child, 30);
@@ -286,7 +288,7 @@ TEST_F(ZephTest, TheFileKeepsPaceWithTheAnswers) {
   }
   send_signal(child, SIGKILL);
   EXPECT_EQ(finish_child(child, 10).signal, SIGKILL);
-  EXPECT_EQ(read_file("P.CFG"), answered);
+  EXPECT_BYTES_EQ(read_file("P.CFG"), answered);
 }
 
 TEST_F(ZephTest, AnInterruptEndsTheProgramWhateverItIsDoing) {
@@ -365,7 +367,7 @@ TEST_F(ZephTest, TypingAfterAnInterruptIsNotTaken) {
       send_input(child, "W\n");
     }
     EXPECT_EQ(finish_child(child, 10).signal, SIGINT) << c.name;
-    EXPECT_EQ(read_file("I.CFG"), "SYSTEM      = WILDCAT3\r\n") << c.name;
+    EXPECT_BYTES_EQ(read_file("I.CFG"), "SYSTEM      = WILDCAT3\r\n") << c.name;
   }
 }
 
@@ -394,7 +396,7 @@ TEST_F(ZephTest, ASignalIgnoredAtTheStartStaysIgnored) {
     child_result result = finish_child(child, 10);
     EXPECT_EQ(result.signal, 0) << c.name;
     EXPECT_EQ(result.status, 0) << c.name;
-    EXPECT_EQ(read_file("EXAMPLE.CFG"), example_file) << c.name;
+    EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG"), example_file) << c.name;
   }
 }
 
@@ -434,10 +436,10 @@ TEST_F(ZephTest, AClosedStandardDescriptorNeverBecomesTheFile) {
     close_input(child);
     child_result result = finish_child(child, 30);
     EXPECT_EQ(result.status, c.status) << c.name;
-    EXPECT_EQ(read_file("EXAMPLE.CFG"), c.file) << c.name;
+    EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG"), c.file) << c.name;
     if (!c.close_output) {
-      EXPECT_EQ(result.output,
-                banner + menu + first_questions + "\nREP Directory: ")
+      EXPECT_BYTES_EQ(result.output,
+                      banner + menu + first_questions + "\nREP Directory: ")
           << c.name;
     }
   }
@@ -460,9 +462,8 @@ TEST_F(ZephTest, ANonBlockingOutputLosesNoByte) {
       "Are you sure you want to add to this file? {Y/N} " +
       repeated(block_questions, blocks) +
       "\nLocal Conference Number (Enter exits): " + menu;
-  EXPECT_EQ(result.output.size(), expected.size());
-  EXPECT_TRUE(result.output == expected);
-  EXPECT_TRUE(read_file("NB.CFG") == repeated(block_lines, blocks));
+  EXPECT_BYTES_EQ(result.output, expected);
+  EXPECT_BYTES_EQ(read_file("NB.CFG"), repeated(block_lines, blocks));
 }
 
 TEST_F(ZephTest, ATerminalThatHangsUpEndsTheProgram) {
@@ -489,9 +490,9 @@ TEST_F(ZephTest, ATerminalThatHangsUpEndsTheProgram) {
     child_result result = finish_child(child, 5);
     EXPECT_EQ(result.signal, c.signal_number) << c.name;
     EXPECT_EQ(result.status, c.status) << c.name;
-    EXPECT_EQ(read_file("H.CFG"),
-              "SYSTEM      = WILDCAT3\r\n"
-              "WORK        = W\r\n")
+    EXPECT_BYTES_EQ(read_file("H.CFG"),
+                    "SYSTEM      = WILDCAT3\r\n"
+                    "WORK        = W\r\n")
         << c.name;
   }
 }
@@ -521,8 +522,8 @@ TEST_F(ZephTest, AnAnswerWithANulByteIsRefusedWhole) {
   for (const auto& c : cases) {
     child_result result = run(c.typed);
     EXPECT_EQ(result.status, 0) << c.name;
-    EXPECT_EQ(read_file(c.file), c.content) << c.name;
-    EXPECT_NE(result.output.find(c.shown), std::string::npos) << c.name;
+    EXPECT_BYTES_EQ(read_file(c.file), c.content) << c.name;
+    EXPECT_BYTES_CONTAIN(result.output, c.shown) << c.name;
   }
 }
 
@@ -533,7 +534,7 @@ TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
   send_input(child, "5\n");
   child_result result = finish_child(child, 10);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, terminal_banner + menu);
+  EXPECT_BYTES_EQ(result.output, terminal_banner + menu);
 }
 
 TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
@@ -578,12 +579,12 @@ TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
 
     std::string file = example_file;
     file.replace(file.find("Local Operator"), 14, c.stored);
-    EXPECT_EQ(read_file(c.file_name), file) << c.name;
+    EXPECT_BYTES_EQ(read_file(c.file_name), file) << c.name;
 
     std::string questions = example_questions;
     questions.insert(questions.find(local_question) + local_question.size(),
                      c.refusal.empty() ? "" : c.refusal + local_question);
-    EXPECT_EQ(result.output, terminal_banner + menu + questions + menu)
+    EXPECT_BYTES_EQ(result.output, terminal_banner + menu + questions + menu)
         << c.name;
     fs::remove(path(c.file_name));
   }
@@ -607,7 +608,7 @@ TEST_F(ZephTest, CtrlDAtATerminalEndsTheInputOnALineOfItsOwn) {
     child_result result = finish_child(child, 10);
     EXPECT_EQ(result.status, c.status) << c.name;
     // On a terminal the error's line is among the screen's.
-    EXPECT_EQ(result.output, terminal_banner + menu + c.shown) << c.name;
+    EXPECT_BYTES_EQ(result.output, terminal_banner + menu + c.shown) << c.name;
   }
 }
 
@@ -628,15 +629,16 @@ TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
   send_input(child, "W\n\x04");
   child_result result = finish_child(child, 10);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output,
-            terminal_banner + menu +
-                "\nName of Configuration File: "
-                "\nWildcat! Version # {2 or 3}: "
-                "\nWork Directory: \nWork Directory: \nQWK Directory: \n" +
-                ended_early);
-  EXPECT_EQ(read_file("S.CFG"),
-            "SYSTEM      = WILDCAT3\r\n"
-            "WORK        = W\r\n");
+  EXPECT_BYTES_EQ(
+      result.output,
+      terminal_banner + menu +
+          "\nName of Configuration File: "
+          "\nWildcat! Version # {2 or 3}: "
+          "\nWork Directory: \nWork Directory: \nQWK Directory: \n" +
+          ended_early);
+  EXPECT_BYTES_EQ(read_file("S.CFG"),
+                  "SYSTEM      = WILDCAT3\r\n"
+                  "WORK        = W\r\n");
 }
 
 TEST_F(ZephTest, UnderWineAConsoleIsReadAsUtf8AndStoredInCodePage437) {
@@ -667,24 +669,24 @@ TEST_F(ZephTest, UnderWineAConsoleIsReadAsUtf8AndStoredInCodePage437) {
     send_input(child, step[1]);
   }
   child_result result = finish_child(child, 30);
-  EXPECT_NE(result.output.find("\x1b[96m                    \u00ab\u00ab\u00ab "
-                               "VOXA Configuration Maker v1.80 "
-                               "\u00bb\u00bb\u00bb"),
-            std::string::npos);
+  EXPECT_BYTES_CONTAIN(result.output,
+                       "\x1b[96m                    \u00ab\u00ab\u00ab "
+                       "VOXA Configuration Maker v1.80 "
+                       "\u00bb\u00bb\u00bb");
   // 0xC000013A, the status of a program that Ctrl-C ended, in the eight bits
   // of a POSIX exit status.
   EXPECT_EQ(result.status, 0x3a);
   // The name that the operator saw, not its code page 437.
-  EXPECT_EQ(read_file("B\u00fcro.CFG"),
-            "SYSTEM      = WILDCAT3\r\n"
-            "WORK        = W\r\n"
-            "QWKDIR      = Q\r\n"
-            "REPDIR      = R\r\n"
-            "PACKER      = ARJ a ! , ARJ e -y !\r\n"
-            "APPEND      = Y\r\n"
-            "ATFILTER    = N\r\n"
-            "VERBOSE     = Y\r\n"
-            "LOCSYSOP    = Z\x81rich\r\n");
+  EXPECT_BYTES_EQ(read_file("B\u00fcro.CFG"),
+                  "SYSTEM      = WILDCAT3\r\n"
+                  "WORK        = W\r\n"
+                  "QWKDIR      = Q\r\n"
+                  "REPDIR      = R\r\n"
+                  "PACKER      = ARJ a ! , ARJ e -y !\r\n"
+                  "APPEND      = Y\r\n"
+                  "ATFILTER    = N\r\n"
+                  "VERBOSE     = Y\r\n"
+                  "LOCSYSOP    = Z\x81rich\r\n");
 }
 
 TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
@@ -693,7 +695,7 @@ TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
     for (const char* name : {"missing/X.CFG", "", "dir"}) {
       child_result result = run(std::string(choice) + "\n" + name + "\n5\n");
       EXPECT_EQ(result.status, 0) << choice << " " << name;
-      EXPECT_EQ(
+      EXPECT_BYTES_EQ(
           result.output,
           banner + menu + "\nName of Configuration File: " + cannot_open + menu)
           << choice << " " << name;
@@ -712,7 +714,8 @@ TEST_F(ZephTest, AFailedWriteIsTold) {
       "\nLocal Conference Number (Enter exits): "
       "\n\t\aError: Can't write file!\n" +
       pause + menu;
-  EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
+  EXPECT_BYTES_EQ(result.output.substr(result.output.size() - tail.size()),
+                  tail);
 }
 
 TEST_F(ZephTest, AClosedStandardOutputLosesNoLineOfTheFile) {
@@ -730,8 +733,7 @@ TEST_F(ZephTest, AClosedStandardOutputLosesNoLineOfTheFile) {
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 0);
   std::string file = read_file("EXAMPLE.CFG");
-  EXPECT_EQ(file.size(), expected.size());
-  EXPECT_TRUE(file == expected);
+  EXPECT_BYTES_EQ(file, expected);
 }
 
 TEST_F(ZephTest, AFailedDeleteIsToldAfterTheConfirmation) {
@@ -753,7 +755,8 @@ TEST_F(ZephTest, AFailedDeleteIsToldAfterTheConfirmation) {
   for (const auto& c : cases) {
     child_result result = run(std::string("3\n") + c.name + "\ny\n5\n");
     EXPECT_EQ(result.status, 0) << c.name;
-    EXPECT_EQ(result.output, banner + menu + question + sure + c.message + menu)
+    EXPECT_BYTES_EQ(result.output,
+                    banner + menu + question + sure + c.message + menu)
         << c.name;
   }
   EXPECT_TRUE(fs::is_directory(path("dir")));

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "testing/expect_bytes.h"
 #include "testing/screens.h"
+#include "testing/session.h"
 #include "testing/system_fake.h"
 
 namespace {
@@ -15,68 +17,51 @@ const std::string banner =
 const std::string menu = expected_menu;
 const std::string invalid_choice = expected_invalid_choice;
 
-struct run {
-  int status = -1;
-  bool returned = false;
-  std::string output;
-};
-
-run run_loop(const std::string& typed) {
-  fake_system_reset(typed);
-  run outcome;
-  try {
-    outcome.status = run_command_loop();
-    outcome.returned = true;
-  } catch (const fake_exit& exit) {
-    outcome.status = exit.status;
-  }
-  outcome.output = fake_output();
-  return outcome;
-}
-
 TEST(CommandLoopTest, ExitChoicesEndWithStatusZero) {
   for (const char* typed : {"5\n", " 5\n", "5abc\n", "65541\n", "5"}) {
-    run outcome = run_loop(typed);
+    session_result outcome = run_program(typed);
     EXPECT_TRUE(outcome.returned) << typed;
     EXPECT_EQ(outcome.status, 0) << typed;
-    EXPECT_EQ(outcome.output, banner + menu) << typed;
+    EXPECT_BYTES_EQ(outcome.output, banner + menu) << typed;
   }
 }
 
 TEST(CommandLoopTest, InvalidChoicesAreToldAndPausedThenTheMenuComesAgain) {
   for (const char* choice :
        {"0", "4", "6", "-1", "abc", "", "65540", "-65532"}) {
-    run outcome = run_loop(std::string(choice) + "\n5\n");
+    session_result outcome = run_program(std::string(choice) + "\n5\n");
     EXPECT_EQ(outcome.status, 0) << choice;
-    EXPECT_EQ(outcome.output, banner + menu + invalid_choice + menu) << choice;
+    EXPECT_BYTES_EQ(outcome.output, banner + menu + invalid_choice + menu)
+        << choice;
   }
 }
 
 TEST(CommandLoopTest, TheTitleIsShownOnceOnly) {
-  run outcome = run_loop("4\n\n7\n5\n");
-  EXPECT_EQ(outcome.output, banner + menu + invalid_choice + menu +
-                                invalid_choice + menu + invalid_choice + menu);
+  session_result outcome = run_program("4\n\n7\n5\n");
+  EXPECT_BYTES_EQ(outcome.output, banner + menu + invalid_choice + menu +
+                                      invalid_choice + menu + invalid_choice +
+                                      menu);
 }
 
 TEST(CommandLoopTest, EndOfInputAtTheMenuEndsWithStatusZero) {
   for (const char* typed : {"", "4\n", "\x1a",
                             "4\n\x1a"
                             "5\n"}) {
-    run outcome = run_loop(typed);
+    session_result outcome = run_program(typed);
     EXPECT_FALSE(outcome.returned) << typed;
     EXPECT_EQ(outcome.status, 0) << typed;
-    EXPECT_EQ(fake_error_output(), "") << typed;
+    EXPECT_BYTES_EQ(outcome.error, "") << typed;
   }
 }
 
 TEST(CommandLoopTest, EndOfInputInsideACommandEndsWithStatusOne) {
   // The delete command opens no file, so this needs no file system.
-  run outcome = run_loop("3\n1.CFG\n");
+  session_result outcome = run_program("3\n1.CFG\n");
   EXPECT_FALSE(outcome.returned);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(fake_error_output(),
-            "zeph: input ended before the dialog was complete\n");
-  EXPECT_EQ(fake_reads_after_end(), 0);
+  EXPECT_BYTES_EQ(outcome.error,
+                  "zeph: input ended before the dialog was complete\n");
+  EXPECT_EQ(outcome.problems, "");
 }
 
 TEST(CommandLoopTest, AnInterruptEndsTheProgramAsTheInterrupt) {
@@ -94,21 +79,17 @@ TEST(CommandLoopTest, AnInterruptEndsTheProgramAsTheInterrupt) {
     console.input = c.typed;
     console.interrupt_at_read = c.at_read;
     console.interrupt_at_pause = c.at_pause;
-    fake_system_reset(console);
-    try {
-      run_command_loop();
-      ADD_FAILURE() << "the loop returned " << c.name;
-    } catch (const fake_exit& exit) {
-      EXPECT_TRUE(exit.by_interrupt) << c.name;
-    }
+    session_result outcome = run_program(console);
+    EXPECT_FALSE(outcome.returned) << c.name;
+    EXPECT_TRUE(outcome.by_interrupt) << c.name;
   }
 }
 
 TEST(CommandLoopTest, TheMessageIsOnTheScreenWhileThePauseLasts) {
-  run_loop("4\n5\n");
+  run_program("4\n5\n");
   ASSERT_EQ(fake_screens_at_pauses().size(), 1u);
-  EXPECT_EQ(fake_screens_at_pauses()[0],
-            banner + menu + "\n\t\aInvalid Choice!\n");
+  EXPECT_BYTES_EQ(fake_screens_at_pauses()[0],
+                  banner + menu + "\n\t\aInvalid Choice!\n");
 }
 
 TEST(CommandLoopTest, EndOfInputAtATerminalBreaksTheLineFirst) {
@@ -116,14 +97,14 @@ TEST(CommandLoopTest, EndOfInputAtATerminalBreaksTheLineFirst) {
     fake_console console;
     console.input = typed;
     console.terminal = true;
-    fake_system_reset(console);
-    EXPECT_THROW(run_command_loop(), fake_exit);
-    const std::string& output = fake_output();
-    EXPECT_EQ(output.substr(output.size() - 3), ": \n") << typed;
+    session_result outcome = run_program(console);
+    EXPECT_FALSE(outcome.returned) << typed;
+    EXPECT_BYTES_EQ(outcome.output.substr(outcome.output.size() - 3), ": \n")
+        << typed;
   }
   // Not on a pipe: what it reads stays as it was.
-  run piped = run_loop("");
-  EXPECT_EQ(piped.output, banner + menu);
+  session_result piped = run_program("");
+  EXPECT_BYTES_EQ(piped.output, banner + menu);
 }
 
 }  // namespace

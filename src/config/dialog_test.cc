@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
-#include "config/config_file.h"
+#include "testing/expect_bytes.h"
 #include "testing/file_system_fake.h"
 #include "testing/screens.h"
+#include "testing/session.h"
 #include "testing/sessions.h"
 #include "testing/system_fake.h"
 
@@ -27,32 +27,11 @@ const std::string invalid_choice = expected_invalid_choice;
 const std::string ended_early =
     "zeph: input ended before the dialog was complete\n";
 
-struct session_result {
-  int status = -1;
-  bool by_interrupt = false;
-  std::string output;
-  std::string error;
-};
-
 // Runs the program from its start on console and the file system as it
 // stands; files put in place before stay.
 session_result run_console(const fake_console& console) {
-  fake_system_reset(console);
-  session_result result;
-  try {
-    result.status = run_command_loop();
-  } catch (const fake_exit& exit) {
-    result.status = exit.status;
-    result.by_interrupt = exit.by_interrupt;
-  }
-  result.output = fake_output();
-  result.error = fake_error_output();
-  // Every way out closes the file; a run that did not must not leave it
-  // open for the next case.
-  EXPECT_EQ(config_file, nullptr) << console.input;
-  EXPECT_FALSE(fake_file_open()) << console.input;
-  EXPECT_EQ(fake_files_misuse(), "") << console.input;
-  if (config_file != nullptr) close_config_file();
+  session_result result = run_program(console);
+  EXPECT_EQ(result.problems, "") << console.input;
   return result;
 }
 
@@ -75,12 +54,8 @@ std::string create(const create_session& session) {
   fake_files_reset();
   session_result result = run_typed(session.typed());
   EXPECT_EQ(result.status, 0) << session.typed();
-  EXPECT_EQ(result.error, "") << session.typed();
+  EXPECT_BYTES_EQ(result.error, "") << session.typed();
   return file("EXAMPLE.CFG");
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 class DialogTest : public testing::Test {
@@ -92,8 +67,8 @@ TEST_F(DialogTest, TheTypicalCreateSessionWritesTheExampleFile) {
   fake_put_file("EXAMPLE.CFG", std::string(100000, 'x'));
   session_result result = run_typed(create_session{}.typed());
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(file("EXAMPLE.CFG"), example_file);
-  EXPECT_EQ(result.output, banner + menu + example_questions + menu);
+  EXPECT_BYTES_EQ(file("EXAMPLE.CFG"), example_file);
+  EXPECT_BYTES_EQ(result.output, banner + menu + example_questions + menu);
 }
 
 TEST_F(DialogTest, CreateAsksAgainUntilEachRequiredAnswerIsGiven) {
@@ -105,15 +80,15 @@ TEST_F(DialogTest, CreateAsksAgainUntilEachRequiredAnswerIsGiven) {
   session.local = "\n\nLocal Operator\n";
   session.log = "\nC:\\MAIL\\MAIL.LOG\n";
   std::string written = create(session);
-  EXPECT_EQ(written.substr(0, 69),
-            "SYSTEM      = WILDCAT3\r\n"
-            "WORK        = c:\\work\r\n"
-            "QWKDIR      = c:\\qwk\r\n");
-  EXPECT_TRUE(contains(written, "APPEND      = Y\r\n"));
-  EXPECT_TRUE(contains(written, "LOCSYSOP    = Local Operator\r\n"));
+  EXPECT_BYTES_EQ(written.substr(0, 69),
+                  "SYSTEM      = WILDCAT3\r\n"
+                  "WORK        = c:\\work\r\n"
+                  "QWKDIR      = c:\\qwk\r\n");
+  EXPECT_BYTES_CONTAIN(written, "APPEND      = Y\r\n");
+  EXPECT_BYTES_CONTAIN(written, "LOCSYSOP    = Local Operator\r\n");
 
   session.version = " 2\n";
-  EXPECT_EQ(create(session).substr(0, 24), "SYSTEM      = WILDCAT2\r\n");
+  EXPECT_BYTES_EQ(create(session).substr(0, 24), "SYSTEM      = WILDCAT2\r\n");
 }
 
 TEST_F(DialogTest, EachPackerChoiceWritesItsLine) {
@@ -132,18 +107,18 @@ TEST_F(DialogTest, EachPackerChoiceWritesItsLine) {
   for (const auto& c : cases) {
     create_session session;
     session.packer = c.typed;
-    EXPECT_TRUE(contains(
+    EXPECT_BYTES_CONTAIN(
         create(session),
-        std::string("REPDIR      = C:\\MAIL\\OUT\r\n") + c.line + "APPEND"))
+        std::string("REPDIR      = C:\\MAIL\\OUT\r\n") + c.line + "APPEND")
         << c.typed;
   }
   create_session session;
   session.packer = "0\n9\n1\n";
   const std::string question =
       "\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: ";
-  EXPECT_TRUE(contains(run_typed(session.typed()).output,
+  EXPECT_BYTES_CONTAIN(run_typed(session.typed()).output,
                        question + invalid_choice + question + invalid_choice +
-                           question + "\nAppend"));
+                           question + "\nAppend");
 }
 
 TEST_F(DialogTest, TheAttachmentLimitKeepsAll32Bits) {
@@ -164,8 +139,8 @@ TEST_F(DialogTest, TheAttachmentLimitKeepsAll32Bits) {
   for (const auto& c : cases) {
     create_session session;
     session.limit = c.typed;
-    EXPECT_TRUE(contains(create(session), std::string("\r\nATTLIMIT    = ") +
-                                              c.value + "\r\n\r\nCONF"))
+    EXPECT_BYTES_CONTAIN(create(session), std::string("\r\nATTLIMIT    = ") +
+                                              c.value + "\r\n\r\nCONF")
         << c.typed;
   }
 }
@@ -182,25 +157,25 @@ TEST_F(DialogTest, TtagIsWrittenInCapitalsOrLeftOut) {
   for (const auto& c : cases) {
     create_session session;
     session.ttag = c.typed;
-    EXPECT_TRUE(contains(create(session), c.tail)) << c.typed;
+    EXPECT_BYTES_CONTAIN(create(session), c.tail) << c.typed;
   }
   create_session no_blocks;
   no_blocks.ttag = "n\n";
   no_blocks.conferences = "\n";
   std::string written = create(no_blocks);
-  EXPECT_EQ(written.substr(written.size() - 17), "TTAG        = N\r\n");
+  EXPECT_BYTES_EQ(written.substr(written.size() - 17), "TTAG        = N\r\n");
 }
 
 TEST_F(DialogTest, RepeatedEntriesAreWrittenInTheirOrder) {
   create_session session;
   session.entries = "one\ntwo\n\nMe\n\nA B\n\n";
-  EXPECT_TRUE(contains(create(session),
+  EXPECT_BYTES_CONTAIN(create(session),
                        "VERBOSE     = Y\r\n"
                        "TCAN        = one\r\n"
                        "TCAN        = two\r\n"
                        "PRIVNAME    = Me\r\n"
                        "TRANSLATE   = A B\r\n"
-                       "LOCSYSOP"));
+                       "LOCSYSOP");
 }
 
 TEST_F(DialogTest, TagLinesAreAssembledFromTheLetterAndTheTagline) {
@@ -232,7 +207,7 @@ TEST_F(DialogTest, TagLinesAreAssembledFromTheLetterAndTheTagline) {
       expected += c.line + "\r\n" + export_line + "\r\n";
     }
     expected += "LOGFILE";
-    EXPECT_TRUE(contains(create(session), expected))
+    EXPECT_BYTES_CONTAIN(create(session), expected)
         << c.letter << " / " << c.tagline;
   }
 }
@@ -266,12 +241,12 @@ TEST_F(DialogTest, TagAnswersTooLongForTheLineAreRefusedAndAskedAgain) {
     create_session session;
     session.tags = c.typed + "\n\n";
     std::string written = create(session);
-    EXPECT_TRUE(contains(written,
-                         "HUBSYSOP    = Hub Operator\r\n" + c.line + "LOGFILE"))
+    EXPECT_BYTES_CONTAIN(written,
+                         "HUBSYSOP    = Hub Operator\r\n" + c.line + "LOGFILE")
         << c.typed;
     session_result result = run_typed(session.typed());
-    EXPECT_TRUE(contains(
-        result.output, "\nHub SysOp: " + c.refusals + "\nExport TAG Letter: "))
+    EXPECT_BYTES_CONTAIN(result.output,
+                         "\nHub SysOp: " + c.refusals + "\nExport TAG Letter: ")
         << c.typed;
   }
 }
@@ -291,9 +266,9 @@ TEST_F(DialogTest, AnswersThatCannotBeTakenWholeAreRefusedAndAskedAgain) {
     session.local = c.typed + "Local Operator\n";
     fake_files_reset();
     session_result result = run_typed(session.typed());
-    EXPECT_EQ(file("EXAMPLE.CFG"), example_file) << c.told;
-    EXPECT_TRUE(
-        contains(result.output, question + c.told + question + "\nHub SysOp: "))
+    EXPECT_BYTES_EQ(file("EXAMPLE.CFG"), example_file) << c.told;
+    EXPECT_BYTES_CONTAIN(result.output,
+                         question + c.told + question + "\nHub SysOp: ")
         << c.told;
   }
 }
@@ -318,7 +293,7 @@ TEST_F(DialogTest, AConferenceBlockIsWrittenAsTyped) {
     session_result result =
         run_typed(std::string("2\nNEW.CFG\ny\n") + c.typed + "\n5\n");
     EXPECT_EQ(result.status, 0) << c.typed;
-    EXPECT_EQ(file("NEW.CFG"), c.block) << c.typed;
+    EXPECT_BYTES_EQ(file("NEW.CFG"), c.block) << c.typed;
   }
 }
 
@@ -339,7 +314,7 @@ TEST_F(DialogTest, AddAppendsBlocksAfterWhatTheFileHolds) {
     session_result result =
         run_typed("2\nOLD.CFG\nY\n9\n1\nn\n\n\n9\n1\nn\n\n\n\n5\n");
     EXPECT_EQ(result.status, 0) << c.name;
-    EXPECT_EQ(file("OLD.CFG"), c.before + block + block) << c.name;
+    EXPECT_BYTES_EQ(file("OLD.CFG"), c.before + block + block) << c.name;
   }
 }
 
@@ -349,20 +324,21 @@ TEST_F(DialogTest, DecliningToAddClosesTheFileAsItWas) {
   // by the dialog, not by the end of the program.
   session_result result = run_typed("2\nOLD.CFG\nmaybe\nn\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(file("OLD.CFG"), "SYSTEM      = WILDCAT3");
+  EXPECT_BYTES_EQ(file("OLD.CFG"), "SYSTEM      = WILDCAT3");
   const std::string question =
       "Are you sure you want to add to this file? {Y/N} ";
-  EXPECT_EQ(result.output,
-            banner + menu + "\nName of Configuration File: " + question +
-                "\a\tInvalid Response! Press Y or N.\n" + question + menu);
+  EXPECT_BYTES_EQ(result.output,
+                  banner + menu + "\nName of Configuration File: " + question +
+                      "\a\tInvalid Response! Press Y or N.\n" + question +
+                      menu);
 
   // A missing file has been created by then, and stays, empty.
   run_typed("2\nNEW.CFG\nN\n");
-  EXPECT_EQ(file("NEW.CFG"), "");
+  EXPECT_BYTES_EQ(file("NEW.CFG"), "");
 
   // Enter alone at the first conference number adds nothing.
   run_typed("2\nOLD.CFG\nY\n\n5\n");
-  EXPECT_EQ(file("OLD.CFG"), "SYSTEM      = WILDCAT3");
+  EXPECT_BYTES_EQ(file("OLD.CFG"), "SYSTEM      = WILDCAT3");
 }
 
 TEST_F(DialogTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
@@ -371,10 +347,10 @@ TEST_F(DialogTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
       session_result result =
           run_typed(std::string(choice) + "\n" + name + "\n5\n");
       EXPECT_EQ(result.status, 0) << choice << " " << name;
-      EXPECT_EQ(result.output,
-                banner + menu + "\nName of Configuration File: " +
-                    "\n\t\aError: Can't open file for writing!\n" + pause +
-                    menu)
+      EXPECT_BYTES_EQ(result.output,
+                      banner + menu + "\nName of Configuration File: " +
+                          "\n\t\aError: Can't open file for writing!\n" +
+                          pause + menu)
           << choice << " " << name;
     }
   }
@@ -385,35 +361,36 @@ TEST_F(DialogTest, AFailedWriteIsToldWhenTheFileIsClosed) {
   const std::string told = "\n\t\aError: Can't write file!\n" + pause;
   session_result added = run_typed("2\nFULL.CFG\ny\n1\n2\ny\n\n\n\n5\n");
   EXPECT_EQ(added.status, 0);
-  EXPECT_TRUE(contains(
-      added.output, "\nLocal Conference Number (Enter exits): " + told + menu));
+  EXPECT_BYTES_CONTAIN(
+      added.output, "\nLocal Conference Number (Enter exits): " + told + menu);
 
   session_result declined = run_typed("2\nFULL.CFG\nn\n5\n");
-  EXPECT_TRUE(contains(declined.output, "{Y/N} " + menu)) << "nothing to write";
+  EXPECT_BYTES_CONTAIN(declined.output, "{Y/N} " + menu) << "nothing to write";
 
   // Cut short by the end of the input, the program says so on standard
   // error instead.
   session_result cut = run_typed("2\nFULL.CFG\ny\n1\n");
   EXPECT_EQ(cut.status, 1);
-  EXPECT_EQ(cut.error, "zeph: the configuration file could not be written\n" +
-                           ended_early);
+  EXPECT_BYTES_EQ(
+      cut.error,
+      "zeph: the configuration file could not be written\n" + ended_early);
 }
 
 TEST_F(DialogTest, AnOverlongNameIsRefusedAndNeverCut) {
   const std::string long_name(79, 'n');
   fake_put_file(long_name, "keep");
   session_result deleted = run_typed("3\n" + long_name + "x\nNONE\ny\n5\n");
-  EXPECT_TRUE(contains(deleted.output,
+  EXPECT_BYTES_CONTAIN(deleted.output,
                        "\nName of Configuration file to DELETE: "
                        "\a\tAnswer too long! At most 79 characters.\n"
                        "\nName of Configuration file to DELETE: "
                        "\nAre you sure you want to DELETE this file? "
-                       "\a\n\tError: No such file or directory!\n"));
-  EXPECT_EQ(file(long_name), "keep");
+                       "\a\n\tError: No such file or directory!\n");
+  EXPECT_BYTES_EQ(file(long_name), "keep");
 
   run_typed("2\n" + long_name + "xyz\nOTHER.CFG\ny\n1\n\ny\n\n\n\n5\n");
-  EXPECT_EQ(file(long_name), "keep");
-  EXPECT_EQ(file("OTHER.CFG").substr(0, 19), "\r\nCONF        = 1\r\n");
+  EXPECT_BYTES_EQ(file(long_name), "keep");
+  EXPECT_BYTES_EQ(file("OTHER.CFG").substr(0, 19), "\r\nCONF        = 1\r\n");
 }
 
 TEST_F(DialogTest, DeleteRemovesTheFileOnlyOnYes) {
@@ -421,31 +398,31 @@ TEST_F(DialogTest, DeleteRemovesTheFileOnlyOnYes) {
   const std::string sure = "\nAre you sure you want to DELETE this file? ";
   fake_put_file("TEST.CFG", "x");
   session_result kept = run_typed("3\n1.CFG\n-2.CFG\nTEST.CFG\nn\n5\n");
-  EXPECT_EQ(file("TEST.CFG"), "x");
-  EXPECT_EQ(kept.output,
-            banner + menu + question + question + question + sure + menu);
+  EXPECT_BYTES_EQ(file("TEST.CFG"), "x");
+  EXPECT_BYTES_EQ(kept.output,
+                  banner + menu + question + question + question + sure + menu);
 
   session_result deleted = run_typed("3\nTEST.CFG\nyes\ny\n5\n");
-  EXPECT_EQ(file("TEST.CFG"), "(none)");
-  EXPECT_EQ(deleted.output, banner + menu + question + sure +
-                                "\a\tInvalid Response! Press Y or N.\n" + sure +
-                                menu);
+  EXPECT_BYTES_EQ(file("TEST.CFG"), "(none)");
+  EXPECT_BYTES_EQ(deleted.output, banner + menu + question + sure +
+                                      "\a\tInvalid Response! Press Y or N.\n" +
+                                      sure + menu);
 
   fake_put_file("0.CFG", "x");
   run_typed("3\n0.CFG\nY\n5\n");
-  EXPECT_EQ(file("0.CFG"), "(none)");
+  EXPECT_BYTES_EQ(file("0.CFG"), "(none)");
 }
 
 TEST_F(DialogTest, ANameWithANulByteIsRefusedWhole) {
   fake_put_file("victim", "keep");
   session_result result =
       run_typed(std::string("3\nvictim\0.bak\nNONE\ny\n5\n", 23));
-  EXPECT_EQ(file("victim"), "keep");
-  EXPECT_TRUE(contains(result.output,
+  EXPECT_BYTES_EQ(file("victim"), "keep");
+  EXPECT_BYTES_CONTAIN(result.output,
                        "\nName of Configuration file to DELETE: "
                        "\a\tAnswer has a NUL byte!\n"
                        "\nName of Configuration file to DELETE: "
-                       "\nAre you sure"));
+                       "\nAre you sure");
 }
 
 TEST_F(DialogTest, AFailedDeleteIsToldAfterTheConfirmation) {
@@ -460,13 +437,13 @@ TEST_F(DialogTest, AFailedDeleteIsToldAfterTheConfirmation) {
   for (const auto& c : cases) {
     session_result result = run_typed(std::string("3\n") + c.name + "\ny\n5\n");
     EXPECT_EQ(result.status, 0) << c.name;
-    EXPECT_EQ(result.output,
-              banner + menu + "\nName of Configuration file to DELETE: " +
-                  "\nAre you sure you want to DELETE this file? " + c.told +
-                  pause + menu)
+    EXPECT_BYTES_EQ(result.output,
+                    banner + menu + "\nName of Configuration file to DELETE: " +
+                        "\nAre you sure you want to DELETE this file? " +
+                        c.told + pause + menu)
         << c.name;
   }
-  EXPECT_EQ(file("LOCKED!.CFG"), "x");
+  EXPECT_BYTES_EQ(file("LOCKED!.CFG"), "x");
 }
 
 // A create session that writes every kind of line: each answer, and what the
@@ -545,9 +522,10 @@ TEST_F(DialogTest, EndOfInputAfterAnyAnswerKeepsExactlyTheLinesBeforeIt) {
       // Only the last answer brings the dialog to its end and the menu back.
       bool complete = cut == sweep_answers;
       EXPECT_EQ(result.status, complete ? 0 : 1) << "cut after " << cut;
-      EXPECT_EQ(result.error, complete ? "" : ended_early)
+      EXPECT_BYTES_EQ(result.error, complete ? "" : ended_early)
           << "cut after " << cut;
-      EXPECT_EQ(file("SWEEP.CFG"), sweep_file(cut)) << "cut after " << cut;
+      EXPECT_BYTES_EQ(file("SWEEP.CFG"), sweep_file(cut))
+          << "cut after " << cut;
     }
   }
 }
@@ -564,25 +542,28 @@ TEST_F(DialogTest, AnInterruptTakesNoFurtherAnswerAndKeepsTheLinesBeforeIt) {
       (during_read ? console.signal_at_read : console.interrupt_at_read) = read;
       session_result result = run_console(console);
       EXPECT_TRUE(result.by_interrupt) << "after " << taken;
-      EXPECT_EQ(result.error, "") << "after " << taken;
-      EXPECT_EQ(file("SWEEP.CFG"), sweep_file(taken)) << "after " << taken;
+      EXPECT_BYTES_EQ(result.error, "") << "after " << taken;
+      EXPECT_BYTES_EQ(file("SWEEP.CFG"), sweep_file(taken))
+          << "after " << taken;
     }
   }
 }
 
 TEST_F(DialogTest, EveryAnsweredLineIsOnDiskWhileTheOperatorIsAwaited) {
-  fake_system_reset(sweep_console());
   // What the file system holds each time the program waits for a line.
   std::vector<std::string> on_disk;
   std::vector<int> syncs;
-  fake_on_wait([&] {
+  session_watch watch;
+  watch.on_wait = [&] {
     on_disk.push_back(file("SWEEP.CFG"));
     syncs.push_back(fake_syncs());
-  });
-  EXPECT_EQ(run_command_loop(), 0);
+  };
+  session_result result = run_program(sweep_console(), watch);
+  EXPECT_TRUE(result.returned);
+  EXPECT_EQ(result.status, 0);
   ASSERT_EQ(on_disk.size(), sweep_answers + 1);
   for (std::size_t taken = 0; taken < sweep_answers; ++taken) {
-    EXPECT_EQ(on_disk[taken], sweep_file(taken)) << "after " << taken;
+    EXPECT_BYTES_EQ(on_disk[taken], sweep_file(taken)) << "after " << taken;
     // Synced as well: a crash or a power cut now loses none of it.
     if (taken >= 2) {
       EXPECT_EQ(syncs[taken], static_cast<int>(taken) - 1) << "after " << taken;

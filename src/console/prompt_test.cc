@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/shutdown.h"
-#include "console/screen.h"
+#include "testing/expect_bytes.h"
+#include "testing/session.h"
 #include "testing/system_fake.h"
 
 namespace {
@@ -21,21 +21,14 @@ struct asked {
 };
 
 asked ask_console(const fake_console& console, prompt_mode mode) {
-  fake_system_reset(console);
-  start_screen();
-  start_input();
-  start_shutdown();
   asked outcome;
-  try {
-    outcome.result = prompt_input("Q: ", input_line, mode);
-  } catch (const fake_exit& exit) {
-    outcome.ended = true;
-    outcome.by_interrupt = exit.by_interrupt;
-    outcome.status = exit.status;
-  }
-  flush_screen();
+  session_result run = run_call(
+      console, [&] { outcome.result = prompt_input("Q: ", input_line, mode); });
+  outcome.ended = !run.returned;
+  outcome.by_interrupt = run.by_interrupt;
+  outcome.status = run.status;
   outcome.answer = input_line;
-  outcome.output = fake_output();
+  outcome.output = run.output;
   return outcome;
 }
 
@@ -79,13 +72,13 @@ TEST(PromptInputTest, NumberModeReadsTheLeadingDecimalNumber) {
     asked outcome = ask_once(c.typed, prompt_mode::number);
     EXPECT_FALSE(outcome.ended) << c.typed;
     EXPECT_EQ(outcome.result, c.expected) << c.typed;
-    EXPECT_EQ(outcome.output, "Q: ") << c.typed;
+    EXPECT_BYTES_EQ(outcome.output, "Q: ") << c.typed;
   }
 }
 
 TEST(PromptInputTest, NumberModeLeavesTheAnswerAsTyped) {
   asked outcome = ask_once("  12abc\n", prompt_mode::number);
-  EXPECT_EQ(outcome.answer, "  12abc");
+  EXPECT_BYTES_EQ(outcome.answer, "  12abc");
 }
 
 TEST(PromptInputTest, AskReturnsTheLengthOfTheAnswerAsTyped) {
@@ -101,14 +94,11 @@ TEST(PromptInputTest, AskReturnsTheLengthOfTheAnswerAsTyped) {
     fake_console console;
     console.input = c.typed;
     if (c.chunk != 0) console.chunks = {c.chunk};
-    fake_system_reset(console);
-    start_screen();
-    start_input();
-    start_shutdown();
-    EXPECT_EQ(ask("Q: "), std::string(c.answer).size()) << c.typed;
-    EXPECT_STREQ(input_line, c.answer) << c.typed;
-    flush_screen();
-    EXPECT_EQ(fake_output(), "Q: ") << c.typed;
+    std::size_t length = 0;
+    session_result run = run_call(console, [&] { length = ask("Q: "); });
+    EXPECT_EQ(length, std::string(c.answer).size()) << c.typed;
+    EXPECT_BYTES_EQ(input_line, c.answer) << c.typed;
+    EXPECT_BYTES_EQ(run.output, "Q: ") << c.typed;
   }
 }
 
@@ -127,9 +117,9 @@ TEST(PromptInputTest, YesNoModeAcceptsOneLetterYOrN) {
   for (const auto& c : cases) {
     asked outcome = ask_once(c.typed, prompt_mode::yes_no);
     EXPECT_EQ(outcome.result, c.expected) << c.typed;
-    EXPECT_EQ(outcome.answer, c.answer) << c.typed;
-    EXPECT_EQ(outcome.output,
-              std::string("Q: ") + (c.expected == 0 ? "" : message))
+    EXPECT_BYTES_EQ(outcome.answer, c.answer) << c.typed;
+    EXPECT_BYTES_EQ(outcome.output,
+                    std::string("Q: ") + (c.expected == 0 ? "" : message))
         << c.typed;
   }
 }
@@ -158,7 +148,7 @@ TEST(PromptInputTest, ReadsOneLineWithoutItsLineEnd) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{0}}) {
       asked outcome = ask_once(c.typed, prompt_mode::number, chunk);
       EXPECT_FALSE(outcome.ended) << c.typed << " in reads of " << chunk;
-      EXPECT_EQ(outcome.answer, c.answer)
+      EXPECT_BYTES_EQ(outcome.answer, c.answer)
           << c.typed << " in reads of " << chunk;
     }
   }
@@ -177,28 +167,29 @@ TEST(PromptInputTest, EndOfInputEndsTheProgramWithoutAnAnswer) {
 }
 
 TEST(PromptInputTest, NoQuestionIsAskedOnceTheInputIsKnownToBeOver) {
-  fake_system_reset(
+  fake_console console;
+  console.input =
       "abc\x1a"
-      "def\n");
-  start_screen();
-  start_input();
-  start_shutdown();
-  EXPECT_EQ(prompt_input("Q1: ", input_line, prompt_mode::number), 0);
-  EXPECT_THROW(prompt_input("Q2: ", input_line, prompt_mode::number),
-               fake_exit);
-  EXPECT_EQ(fake_output(), "Q1: ");
+      "def\n";
+  session_result run = run_call(console, [] {
+    EXPECT_EQ(prompt_input("Q1: ", input_line, prompt_mode::number), 0);
+    prompt_input("Q2: ", input_line, prompt_mode::number);
+  });
+  EXPECT_FALSE(run.returned);
+  EXPECT_BYTES_EQ(run.output, "Q1: ");
 }
 
 TEST(PromptInputTest, SuccessiveQuestionsTakeSuccessiveLines) {
-  fake_system_reset("1\r\n\n3");
-  start_screen();
-  start_input();
-  start_shutdown();
-  EXPECT_EQ(prompt_input("", input_line, prompt_mode::number), 1);
-  EXPECT_EQ(prompt_input("", input_line, prompt_mode::number), 0);
-  EXPECT_STREQ(input_line, "");
-  EXPECT_EQ(prompt_input("", input_line, prompt_mode::number), 3);
-  EXPECT_THROW(prompt_input("", input_line, prompt_mode::number), fake_exit);
+  fake_console console;
+  console.input = "1\r\n\n3";
+  session_result run = run_call(console, [] {
+    EXPECT_EQ(prompt_input("", input_line, prompt_mode::number), 1);
+    EXPECT_EQ(prompt_input("", input_line, prompt_mode::number), 0);
+    EXPECT_BYTES_EQ(input_line, "");
+    EXPECT_EQ(prompt_input("", input_line, prompt_mode::number), 3);
+    prompt_input("", input_line, prompt_mode::number);
+  });
+  EXPECT_FALSE(run.returned);
 }
 
 TEST(PromptInputTest, AnAnswerThatCannotBeTakenWholeIsRefusedAndAskedAgain) {
@@ -222,27 +213,28 @@ TEST(PromptInputTest, AnAnswerThatCannotBeTakenWholeIsRefusedAndAskedAgain) {
       asked outcome =
           ask_once(c.typed + "\nshort\n", prompt_mode::number, chunk);
       std::string expected_answer = c.message.empty() ? c.typed : "short";
-      EXPECT_EQ(outcome.answer, expected_answer) << c.typed.size();
-      EXPECT_EQ(outcome.output, c.message.empty()
-                                    ? std::string("Q: ")
-                                    : std::string("Q: ") + c.message + "Q: ")
+      EXPECT_BYTES_EQ(outcome.answer, expected_answer) << c.typed.size();
+      EXPECT_BYTES_EQ(outcome.output, c.message.empty() ? std::string("Q: ")
+                                                        : std::string("Q: ") +
+                                                              c.message + "Q: ")
           << c.typed.size();
     }
   }
 
   // The longest answer, and carriage returns do not count towards it.
   const std::string longest(79, 'x');
-  EXPECT_EQ(ask_once(longest + "\r\r\n", prompt_mode::number).answer, longest);
+  EXPECT_BYTES_EQ(ask_once(longest + "\r\r\n", prompt_mode::number).answer,
+                  longest);
 
   // Refused in yes/no mode too, without the yes/no message.
   asked yes_no = ask_once(std::string(80, 'y') + "\ny\n", prompt_mode::yes_no);
   EXPECT_EQ(yes_no.result, 0);
-  EXPECT_EQ(yes_no.output, "Q: " + too_long + "Q: ");
+  EXPECT_BYTES_EQ(yes_no.output, "Q: " + too_long + "Q: ");
 
   // A refused last line is not asked for again: the input is over.
   asked last = ask_once(std::string(80, 'y'), prompt_mode::number);
   EXPECT_TRUE(last.ended);
-  EXPECT_EQ(last.output, "Q: " + too_long);
+  EXPECT_BYTES_EQ(last.output, "Q: " + too_long);
 }
 
 TEST(PromptInputTest, ATerminalsTypingIsTakenInCodePage437OrRefused) {
@@ -274,11 +266,11 @@ TEST(PromptInputTest, ATerminalsTypingIsTakenInCodePage437OrRefused) {
   for (const auto& c : cases) {
     asked outcome = ask_at_terminal(c.typed + "\nok\n");
     if (c.message.empty()) {
-      EXPECT_EQ(outcome.answer, c.answer) << c.typed;
-      EXPECT_EQ(outcome.output, "Q: ") << c.typed;
+      EXPECT_BYTES_EQ(outcome.answer, c.answer) << c.typed;
+      EXPECT_BYTES_EQ(outcome.output, "Q: ") << c.typed;
     } else {
-      EXPECT_EQ(outcome.answer, "ok") << c.typed;
-      EXPECT_EQ(outcome.output, "Q: " + c.message + "Q: ") << c.typed;
+      EXPECT_BYTES_EQ(outcome.answer, "ok") << c.typed;
+      EXPECT_BYTES_EQ(outcome.output, "Q: " + c.message + "Q: ") << c.typed;
     }
   }
 }
@@ -289,7 +281,7 @@ TEST(PromptInputTest, AContinueAfterAStopAsksTheQuestionAgain) {
   console.continue_at_read = 1;
   asked outcome = ask_console(console, prompt_mode::number);
   EXPECT_EQ(outcome.result, 7);
-  EXPECT_EQ(outcome.output, "Q: Q: ");
+  EXPECT_BYTES_EQ(outcome.output, "Q: Q: ");
 }
 
 TEST(PromptInputTest, AfterAnInterruptNoAnswerIsTaken) {
@@ -306,26 +298,23 @@ TEST(PromptInputTest, AfterAnInterruptNoAnswerIsTaken) {
 }
 
 TEST(PromptInputTest, ThePromptIsWrittenAsItIs) {
-  fake_system_reset("\n");
-  start_screen();
-  start_input();
-  start_shutdown();
-  prompt_input("100%s %d\n", input_line, prompt_mode::number);
-  flush_screen();
-  EXPECT_EQ(fake_output(), "100%s %d\n");
+  fake_console console;
+  console.input = "\n";
+  session_result run = run_call(console, [] {
+    prompt_input("100%s %d\n", input_line, prompt_mode::number);
+  });
+  EXPECT_BYTES_EQ(run.output, "100%s %d\n");
 }
 
 TEST(PromptInputTest, AskYesNoRepeatsUntilTheAnswerIsValid) {
-  fake_system_reset("maybe\n\nn\n");
-  start_screen();
-  start_input();
-  start_shutdown();
-  EXPECT_EQ(ask_yes_no("Sure? ", input_line), 'N');
-  flush_screen();
-  EXPECT_EQ(fake_output(),
-            "Sure? \a\tInvalid Response! Press Y or N.\n"
-            "Sure? \a\tInvalid Response! Press Y or N.\n"
-            "Sure? ");
+  fake_console console;
+  console.input = "maybe\n\nn\n";
+  session_result run = run_call(
+      console, [] { EXPECT_EQ(ask_yes_no("Sure? ", input_line), 'N'); });
+  EXPECT_BYTES_EQ(run.output,
+                  "Sure? \a\tInvalid Response! Press Y or N.\n"
+                  "Sure? \a\tInvalid Response! Press Y or N.\n"
+                  "Sure? ");
 }
 
 TEST(NumberTest, Low16BitsAreASigned16BitNumber) {
@@ -344,7 +333,7 @@ TEST(NumberTest, Low16BitsAreASigned16BitNumber) {
 TEST(TextTest, UpperCasingChangesOnlyTheLettersAToZ) {
   char text[] = "abc xyz {}`@ \xe4\x84 ABC 019";
   upper_case_letters(text);
-  EXPECT_STREQ(text, "ABC XYZ {}`@ \xe4\x84 ABC 019");
+  EXPECT_BYTES_EQ(text, "ABC XYZ {}`@ \xe4\x84 ABC 019");
 }
 
 }  // namespace

@@ -4,27 +4,29 @@
 
 #include <string>
 
-#include "app/menu.h"
+#include "testing/expect_bytes.h"
 #include "testing/file_system_fake.h"
+#include "testing/session.h"
 #include "testing/system_fake.h"
 
 namespace {
 
 TEST(ScreenTest, TextIsQueuedUntilWrittenOutAndKeepsItsOrder) {
-  fake_system_reset("");
-  start_screen();
-  write_text("one ");
-  EXPECT_EQ(fake_output(), "");
-  clear_screen();
-  write_text("two ");
-  set_text_colour(text_colour::light_cyan);
   const std::string large(100000, 'x');
-  write_screen(large.data(), large.size());
-  write_text("three");
-  flush_screen();
-  EXPECT_EQ(fake_output(), "one {clear}two {colour 11}" + large + "three");
-  write_error("error\n");
-  EXPECT_EQ(fake_error_output(), "error\n");
+  session_result run = run_call({}, [&] {
+    write_text("one ");
+    EXPECT_BYTES_EQ(fake_output(), "");
+    clear_screen();
+    write_text("two ");
+    set_text_colour(text_colour::light_cyan);
+    write_screen(large.data(), large.size());
+    write_text("three");
+    flush_screen();
+    EXPECT_BYTES_EQ(fake_output(),
+                    "one {clear}two {colour 11}" + large + "three");
+    write_error("error\n");
+  });
+  EXPECT_BYTES_EQ(run.error, "error\n");
 }
 
 // The screen is written out only when the program is about to wait, so an
@@ -39,10 +41,10 @@ TEST(ScreenTest, TheScreenIsWrittenOutBeforeTheProgramWaitsOnly) {
     console.input = typed;
     console.chunks = {64};
     console.reads_wait = reads_wait;
-    fake_system_reset(console);
     fake_files_reset();
-    EXPECT_EQ(run_command_loop(), 0);
-    auto full_queues = static_cast<int>(fake_output().size() >> 16);
+    session_result run = run_program(console);
+    EXPECT_EQ(run.status, 0);
+    auto full_queues = static_cast<int>(run.output.size() >> 16);
     if (reads_wait) {
       EXPECT_GT(fake_screen_writes(), static_cast<int>(typed.size() / 64))
           << "waiting reads";
