@@ -4,20 +4,9 @@
 # cmake/package.cmake does the packing; included from CMakeLists.txt after
 # the zeph target.
 
-# Where the tree lies must not show in what is built, so that a package comes
-# out the same from any folder: the debug information names the files
-# relative to the source and build folders, and so the build ID that the
-# linker computes over it does not change with them either. The build folder
-# comes last so that it wins when it lies inside the source folder.
-# CMAKE_CXX_FLAGS is read at the end of this directory, so the targets above
-# get these too.
-string(APPEND CMAKE_CXX_FLAGS
-  " -ffile-prefix-map=${CMAKE_SOURCE_DIR}=."
-  " -ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
-if(MINGW)
-  # Otherwise the linker stamps zeph.exe with the time it was linked.
-  string(APPEND CMAKE_EXE_LINKER_FLAGS " -Wl,--no-insert-timestamp")
-endif()
+# The project's targets map the tree's folders out of what they build, and
+# on MinGW leave the link time out of the .exe (zeph_target in
+# CMakeLists.txt).
 
 # The hardening that Debian builds its own programs with (dpkg-buildflags
 # with hardening=+all): checked buffer functions, stack protection, and the

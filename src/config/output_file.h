@@ -32,7 +32,8 @@ file_status write_output_file(os_file file, const char* data, std::size_t size,
                               std::size_t* written);
 
 // Asks the operating system to put what was written on the disk itself, so
-// that a power cut loses none of it. What fails here is the close's to tell.
+// that a power cut loses none of it. A failed sync goes untold: the lines
+// have been handed over, and only the close's failure is told.
 void sync_output_file(os_file file);
 
 // Closes file. Returns true when the close succeeded.

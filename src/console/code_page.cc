@@ -29,6 +29,14 @@ constexpr char stand_in = '?';
 
 constexpr char32_t no_character = 0xFFFFFFFF;
 
+// Returns the flaw that a typed code page 437 byte makes by itself.
+input_flaw flaw_of_typed_byte(unsigned char byte) {
+  // NUL is left to the reader, which refuses it from every input.
+  bool control = (byte < 0x20 || byte == 0x7F) && byte != '\0' &&
+                 byte != '\t' && byte != '\r' && byte != '\n' && byte != 0x1A;
+  return control ? input_flaw::control_character : input_flaw::none;
+}
+
 // Stores the code page 437 byte of character at output[*written] and returns
 // the flaw it makes.
 input_flaw store(char32_t character, char* output, std::size_t* written) {
@@ -85,13 +93,6 @@ int cp437_of_unicode(char32_t character) {
   const char16_t* end = upper_half + 128;
   const char16_t* found = std::find(upper_half, end, character);
   return found == end ? -1 : 0x80 + static_cast<int>(found - upper_half);
-}
-
-input_flaw flaw_of_typed_byte(unsigned char byte) {
-  // NUL is left to the reader, which refuses it from every input.
-  bool control = (byte < 0x20 || byte == 0x7F) && byte != '\0' &&
-                 byte != '\t' && byte != '\r' && byte != '\n' && byte != 0x1A;
-  return control ? input_flaw::control_character : input_flaw::none;
 }
 
 decoded_text decode_utf8_line(const char* text, std::size_t size, char* output,

@@ -22,9 +22,6 @@ char32_t unicode_of_cp437(unsigned char byte);
 // 437 lacks it. Characters below 0x80 are their own bytes.
 int cp437_of_unicode(char32_t character);
 
-// Returns the flaw that a typed code page 437 byte makes by itself.
-input_flaw flaw_of_typed_byte(unsigned char byte);
-
 // The result of turning UTF-8 into code page 437.
 struct decoded_text {
   std::size_t used;     // bytes of the UTF-8 text taken

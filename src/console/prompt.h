@@ -1,6 +1,6 @@
-// Every question the program asks goes through prompt_input: it writes the
-// prompt, reads one line of the operator's typing and reads it as a number or
-// as a yes/no answer.
+// The reader: every question the program asks goes through it. It writes
+// the prompt, reads one line of the operator's typing and takes it as text,
+// as a number or as a yes/no answer.
 #ifndef ZEPH_CONSOLE_PROMPT_H_
 #define ZEPH_CONSOLE_PROMPT_H_
 
@@ -42,8 +42,8 @@ void start_input();
 std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
                           prompt_mode mode);
 
-// Asks prompt in number mode into input_line, for a question whose answer is
-// the text there and whose number is of no use. Returns the answer's length.
+// Asks prompt into input_line, for a question whose answer is the text
+// itself: no number is worked out of it. Returns the answer's length.
 std::size_t ask(std::string_view prompt);
 
 // Asks prompt as a yes/no question until the answer is valid. Returns 'Y' or

@@ -1,13 +1,17 @@
 // Standard input and output, the wait and interrupts on POSIX systems.
 //
 // SIGINT, SIGTERM and SIGHUP are never blocked: their handler notes the
-// first of them, and the dialog looks at that note before it takes each
+// first of them, and the reader looks at that note before it takes each
 // answer. A blocking call (a read, a write, a poll, an open, the pause) runs
 // in a "blocking zone": the handler of a signal that arrives there jumps out
 // of the call with siglongjmp, and the zone is entered before the note is
 // looked at, so a signal can arrive neither unseen before the call nor
-// unanswered during it. The calls jumped out of are all async-signal-safe;
-// what a call jumped out of did is of no interest, since the program ends.
+// unanswered during it. The calls jumped out of are all async-signal-safe.
+// A call jumped out of may have done its work all the same: a read taken
+// bytes, a write written some, an open opened its file. After an interrupt
+// the program takes no further answer and writes only what a file takes
+// without a wait, and its end closes what was opened; after a SIGCONT, what
+// a read took in the moment before the jump is lost.
 //
 // On a terminal, SIGCONT (after a stop) jumps out of a wait for input the
 // same way, so that the question can be asked again; and the typing there is

@@ -2,7 +2,8 @@
 // in place of the real one: standard input comes from a string, read in
 // chunks of chosen sizes; standard output and error go to strings; an
 // interrupt, or a stop and continue, arrives where the test says; and the end
-// of the process is an exception that only the test catches.
+// of the process is an exception that the session harness (testing/session)
+// catches.
 #ifndef ZEPH_TESTING_SYSTEM_FAKE_H_
 #define ZEPH_TESTING_SYSTEM_FAKE_H_
 
