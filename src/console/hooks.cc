@@ -9,7 +9,7 @@ console_hooks hooks = {nullptr, nullptr, nullptr};
 
 }  // namespace
 
-void set_console_hooks(const console_hooks& set) { hooks = set; }
+void set_console_hooks(const console_hooks& set_to) { hooks = set_to; }
 
 void write_out_before_waiting() {
   if (hooks.before_waiting != nullptr) hooks.before_waiting();

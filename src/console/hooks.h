@@ -16,7 +16,7 @@ struct console_hooks {
 };
 
 // Sets the hooks. Called once at start, before anything is read or written.
-void set_console_hooks(const console_hooks& hooks);
+void set_console_hooks(const console_hooks& set_to);
 
 // Calls the before_waiting hook, before the program waits for input or
 // pauses.
