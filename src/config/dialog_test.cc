@@ -446,6 +446,51 @@ TEST_F(DialogTest, AFailedDeleteIsToldAfterTheConfirmation) {
   EXPECT_BYTES_EQ(file("LOCKED!.CFG"), "x");
 }
 
+TEST_F(DialogTest, AnInterruptWhileTheFileWaitsEndsTheProgramThere) {
+  std::string blocks;
+  for (int i = 0; i < 1000; ++i) blocks += "1\n2\ny\n\n\n";
+  const std::string name_question = "\nName of Configuration File: ";
+  const std::string sure = "Are you sure you want to add to this file? {Y/N} ";
+  const std::string unwritten =
+      "zeph: the configuration file could not be written\n";
+  const struct {
+    const char* name;
+    fake_wait where;
+    bool reads_wait;  // one byte a read; or an answer file, which fills the
+                      // file's buffer before the first wait
+    std::string typed;
+    std::string screen_end;  // what the screen ends with; the screen's queue
+                             // is not written out at an interrupt
+    std::string error;
+  } cases[] = {
+      {"at the open", fake_wait::at_open, true, "2\nSTUCK.CFG\ny\n\n5\n",
+       menu + name_question, ""},
+      {"at the write before a wait", fake_wait::at_write, true,
+       "2\nSTUCK.CFG\ny\n1\n2\ny\n\n\n\n5\n",
+       sure + "\nLocal Conference Number (Enter exits): ", unwritten},
+      {"at a write of a full buffer", fake_wait::at_write, false,
+       "2\nSTUCK.CFG\ny\n" + blocks + "\n5\n", "", unwritten},
+  };
+  for (const auto& c : cases) {
+    fake_files_reset();
+    fake_file_waits("STUCK.CFG", c.where);
+    fake_console console;
+    console.input = c.typed;
+    console.reads_wait = c.reads_wait;
+    if (c.reads_wait) console.chunks = {1};
+    session_result result = run_console(console);
+    EXPECT_TRUE(result.by_interrupt) << c.name;
+    EXPECT_BYTES_EQ(result.error, c.error) << c.name;
+    // Nothing told on the screen, nothing asked after the wait.
+    EXPECT_EQ(result.output.find("Error"), std::string::npos) << c.name;
+    ASSERT_GE(result.output.size(), c.screen_end.size()) << c.name;
+    EXPECT_BYTES_EQ(
+        result.output.substr(result.output.size() - c.screen_end.size()),
+        c.screen_end)
+        << c.name;
+  }
+}
+
 // A create session that writes every kind of line: each answer, and what the
 // file gains from it (nullptr before the file is open).
 const char* const sweep_session[][2] = {

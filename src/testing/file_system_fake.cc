@@ -15,6 +15,14 @@ bool file_is_open = false;
 int syncs = 0;
 // The first misuse seen, or "".
 std::string misuse;
+// The file that waits, if any, and where.
+std::string waiting_name;
+fake_wait waiting_at = fake_wait::at_open;
+
+// Returns true when the file of that name waits at where.
+bool waits(const std::string& name, fake_wait where) {
+  return !waiting_name.empty() && name == waiting_name && waiting_at == where;
+}
 
 // The one handle the fake gives out.
 constexpr os_file the_handle = 3;
@@ -37,6 +45,12 @@ void fake_files_reset() {
   file_is_open = false;
   syncs = 0;
   misuse.clear();
+  waiting_name.clear();
+}
+
+void fake_file_waits(const std::string& name, fake_wait where) {
+  waiting_name = name;
+  waiting_at = where;
 }
 
 const std::map<std::string, std::string>& fake_files() { return files; }
@@ -57,6 +71,7 @@ file_status open_output_file(const char* name, open_mode mode, os_file* file) {
     return file_status::failed;
   }
   if (!openable(name)) return file_status::failed;
+  if (waits(name, fake_wait::at_open)) return file_status::interrupted;
   // Opening makes the file; opening to write empties it.
   files.emplace(name, std::string());
   if (mode == open_mode::write) files[name].clear();
@@ -71,6 +86,9 @@ file_status write_output_file(os_file file, const char* data, std::size_t size,
   *written = 0;
   if (!is_open(file) || open_name.rfind("FULL", 0) == 0) {
     return file_status::failed;
+  }
+  if (size > 0 && waits(open_name, fake_wait::at_write)) {
+    return file_status::interrupted;
   }
   files[open_name].append(data, size);
   *written = size;

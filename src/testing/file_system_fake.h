@@ -5,7 +5,8 @@
 // Its rules: an empty name, or one with a '/' or '\' in it, cannot be opened
 // (no directory exists); writes to a file whose name begins with "FULL" fail,
 // as on a full disk; a name with a '!' in it cannot be deleted. What is
-// written reaches the file at once, as handed to the operating system.
+// written reaches the file at once, as handed to the operating system,
+// unless the test made the file wait (fake_file_waits).
 #ifndef ZEPH_TESTING_FILE_SYSTEM_FAKE_H_
 #define ZEPH_TESTING_FILE_SYSTEM_FAKE_H_
 
@@ -14,6 +15,15 @@
 
 // Empties the file system.
 void fake_files_reset();
+
+// Where a waiting file makes the program wait.
+enum class fake_wait { at_open, at_write };
+
+// Makes the file of that name wait, at its open or at every write that has
+// bytes to write, as a FIFO does whose reader never comes or stopped
+// reading, until an interrupt arrives: the call returns interrupted, as if
+// one arrived at once. Until the next reset.
+void fake_file_waits(const std::string& name, fake_wait where);
 
 // Returns the files by name, with their contents as written so far.
 const std::map<std::string, std::string>& fake_files();
