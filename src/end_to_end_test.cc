@@ -589,6 +589,27 @@ TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
   }
 }
 
+TEST_F(ZephTest, ACharacterCutBetweenTwoReadsOfATerminalIsTakenWhole) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  child_options options = on_terminal();
+  options.terminal_by_bytes = true;
+  child_process child = start(options);
+  send_input(child, "1\nCUT.CFG\n3\n");
+  ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10));
+  // The first half of the two bytes of \u00fc, read before the second is
+  // typed.
+  send_input(child, "W\xc3");
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  send_input(child, "\xbc\n");
+  ASSERT_TRUE(wait_for_output(child, "QWK Directory: ", 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  EXPECT_EQ(read_file("CUT.CFG"),
+            "SYSTEM      = WILDCAT3\r\n"
+            "WORK        = W\x81\r\n");
+  send_signal(child, SIGTERM);
+  EXPECT_EQ(finish_child(child, 10).signal, SIGTERM);
+}
+
 TEST_F(ZephTest, CtrlDAtATerminalEndsTheInputOnALineOfItsOwn) {
   if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
   const struct {

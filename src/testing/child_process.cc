@@ -90,11 +90,13 @@ struct launch {
   fail_in_child(plan, start_step::exec);
 }
 
-// Returns the terminal mode that child_options::terminal describes.
-termios line_mode() {
+// Returns the terminal mode that child_options::terminal and
+// terminal_by_bytes describe.
+termios terminal_mode(const child_options& options) {
   termios mode{};
   cfmakeraw(&mode);
-  mode.c_lflag |= ICANON | ISIG;
+  mode.c_lflag |= ISIG;
+  if (!options.terminal_by_bytes) mode.c_lflag |= ICANON;
   mode.c_cc[VINTR] = 0x03;   // Ctrl-C
   mode.c_cc[VQUIT] = 0x1c;   // Ctrl-backslash
   mode.c_cc[VERASE] = 0x7f;  // Backspace
@@ -215,7 +217,7 @@ child_process start_child(const std::vector<std::string>& command,
   plan.report = report[1];
 
   if (options.terminal) {
-    termios mode = line_mode();
+    termios mode = terminal_mode(options);
     winsize size{24, 80, 0, 0};
     int controller = -1;
     child.pid = forkpty(&controller, nullptr, &mode, &size);

@@ -24,6 +24,10 @@ struct child_options {
   // nor turns the program's "\n" into "\r\n": the output is the program's
   // own bytes, and stdout and stderr are one stream.
   bool terminal = false;
+  // On that terminal, non-canonical mode instead ("stty -icanon min 1"): a
+  // read returns what has been typed as soon as there is a byte, so that
+  // the program can see a line, or a character, in pieces.
+  bool terminal_by_bytes = false;
   // When not empty, standard input is this file instead of a pipe.
   std::string input_file;
   // Signals set to SIG_IGN in the child before exec, as nohup does.
