@@ -42,7 +42,6 @@ template <typename Unit>
 input_chunk typing_next_line(typing_decoder<Unit>& decoder,
                              typing_read<Unit> read, char* buffer,
                              std::size_t capacity) {
-  constexpr std::size_t room = sizeof decoder.held / sizeof *decoder.held;
   for (;;) {
     if (decoder.start < decoder.end) {
       decoded_text text =
@@ -60,7 +59,7 @@ input_chunk typing_next_line(typing_decoder<Unit>& decoder,
                  left * sizeof *decoder.held);
     decoder.start = 0;
     decoder.end = left;
-    input_read got = read(decoder.held + left, room - left);
+    input_read got = read(decoder.held + left, typing_room - left);
     if (got.event == input_event::end) {
       decoder.ended = true;
     } else if (got.event == input_event::data) {

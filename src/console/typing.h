@@ -12,12 +12,15 @@
 #include "console/code_page.h"
 #include "console/system.h"
 
+// How many code units a decoder holds: what one read may give.
+constexpr std::size_t typing_room = 4096;
+
 // Typing as it was read, before it is decoded, in code units of Unit: char
 // for UTF-8, wchar_t for UTF-16 (whatever its width on this platform).
 template <typename Unit>
 struct typing_decoder {
   // What the reads gave; a character may arrive cut in two.
-  Unit held[4096];
+  Unit held[typing_room];
   // The part of held that no line has taken yet.
   std::size_t start;
   std::size_t end;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,9 @@ void expect_same_however_cut(const std::basic_string<Unit>& text,
         << "cut after unit " << cut << " by a continue";
   }
   std::vector<scripted_read<Unit>> units;
-  for (Unit unit : text)
-    units.push_back(data(std::basic_string<Unit>(1, unit)));
+  std::transform(
+      text.begin(), text.end(), std::back_inserter(units),
+      [](Unit unit) { return data(std::basic_string<Unit>(1, unit)); });
   EXPECT_EQ(decode_all<Unit>(units), expected) << "one unit a read";
 }
 
