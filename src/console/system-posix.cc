@@ -42,8 +42,9 @@ volatile sig_atomic_t received_signal = 0;
 volatile sig_atomic_t zone = 0;
 // Where a signal in a blocking zone jumps to.
 sigjmp_buf zone_exit;
-// Whether standard input, output and error are terminals.
+// Whether standard input is a terminal.
 bool input_terminal = false;
+// Whether standard output is a terminal.
 bool output_terminal = false;
 // Whether SIGHUP ends the program: not when it was ignored at the start.
 bool hangup_handled = false;

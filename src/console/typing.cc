@@ -4,9 +4,9 @@
 
 namespace {
 
-// Typing from a POSIX terminal, and from a Windows console: only the one
-// that standard input is ever holds anything.
+// Typing from a POSIX terminal (or, in the tests, the fake one), as UTF-8.
 typing_decoder<char> utf8_typing;
+// Typing from a Windows console, as UTF-16.
 typing_decoder<wchar_t> utf16_typing;
 
 decoded_text decode_line(const char* units, std::size_t size, char* output,

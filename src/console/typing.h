@@ -21,8 +21,9 @@ template <typename Unit>
 struct typing_decoder {
   // What the reads gave; a character may arrive cut in two.
   Unit held[typing_room];
-  // The part of held that no line has taken yet.
+  // The first unit of held that no line has taken yet.
   std::size_t start;
+  // One past the last unit that the reads gave.
   std::size_t end;
   // True once the input has ended behind what held still holds.
   bool ended;
