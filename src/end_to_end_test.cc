@@ -353,7 +353,10 @@ TEST_F(ZephTest, AnInterruptEndsTheProgramWhileItsFifoIsFull) {
   // read: its writes fill the pipe and wait for room.
   int reader =
       open(path("FULL.CFG").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0) << std::strerror(errno);
+  if (reader < 0) {
+    ADD_FAILURE() << "open: " << std::strerror(errno);
+    return;
+  }
   write_file("answers", "2\nFULL.CFG\ny\n" + repeated(block_answers, 20000));
   child_options options;
   options.input_file = path("answers");
