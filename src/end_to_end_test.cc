@@ -9,13 +9,17 @@
 // ZEPH_NOPAUSE_BINARY name other builds of the two. ZEPH_RUNNER, when set, is
 // put before them (for instance "wine"); the tests that need a POSIX program
 // are skipped then, and the one of the Windows console runs only under Wine.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -344,6 +348,37 @@ TEST_F(ZephTest, AnInterruptEndsTheProgramWhateverItIsDoing) {
   }
 }
 
+TEST_F(ZephTest, AnInterruptEndsTheProgramWhileItsFifoIsFull) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX signals and a FIFO";
+  ASSERT_EQ(mkfifo(path("FULL.CFG").c_str(), 0600), 0);
+  // Opened first, so that the program's open goes through, and then never
+  // read: its writes fill the pipe and wait for room.
+  int reader =
+      open(path("FULL.CFG").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (reader < 0) {
+    ADD_FAILURE() << "open: " << std::strerror(errno);
+    return;
+  }
+  write_file("answers", "2\nFULL.CFG\ny\n" + repeated(block_answers, 20000));
+  child_options options;
+  options.input_file = path("answers");
+  // Its screen goes to /dev/null, so that only the FIFO can be full.
+  options.close_output = true;
+  child_process child = start(options);
+  int queued = 0;
+  double deadline = seconds_now() + 10;
+  while (queued == 0 && seconds_now() < deadline &&
+         !wait_for_end(child, 0.01)) {
+    ioctl(reader, FIONREAD, &queued);
+  }
+  EXPECT_GT(queued, 0);
+  EXPECT_TRUE(wait_until_sleeping(child, 10));
+  send_signal(child, SIGTERM);
+  EXPECT_TRUE(wait_for_end(child, 2));
+  EXPECT_EQ(finish_child(child, 2).signal, SIGTERM);
+  close(reader);
+}
+
 TEST_F(ZephTest, TypingAfterAnInterruptIsNotTaken) {
   if (under_runner()) GTEST_SKIP() << "needs POSIX signals and a terminal";
   const struct {
@@ -471,16 +506,19 @@ TEST_F(ZephTest, ATerminalThatHangsUpEndsTheProgram) {
   const struct {
     const char* name;
     std::vector<int> ignored;
+    bool sends_sighup;  // false: the hangup is seen by a read before any
     int signal_number;
     int status;
   } cases[] = {
-      {"as SIGHUP ends it", {}, SIGHUP, -1},
+      {"as SIGHUP ends it", {}, true, SIGHUP, -1},
+      {"as SIGHUP ends it, seen before SIGHUP", {}, false, SIGHUP, -1},
       // As under nohup: nobody can answer any more.
-      {"as the end of input, with SIGHUP ignored", {SIGHUP}, 0, 1},
+      {"as the end of input, with SIGHUP ignored", {SIGHUP}, true, 0, 1},
   };
   for (const auto& c : cases) {
     child_options options = on_terminal();
     options.ignored_signals = c.ignored;
+    options.terminal_not_controlling = !c.sends_sighup;
     child_process child = start(options);
     send_input(child, "1\nH.CFG\n3\nW\n");
     ASSERT_TRUE(wait_for_output(child, "QWK Directory: ", 10)) << c.name;
@@ -588,6 +626,27 @@ TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
         << c.name;
     fs::remove(path(c.file_name));
   }
+}
+
+TEST_F(ZephTest, ACharacterCutBetweenTwoReadsOfATerminalIsTakenWhole) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  child_options options = on_terminal();
+  options.terminal_by_bytes = true;
+  child_process child = start(options);
+  send_input(child, "1\nCUT.CFG\n3\n");
+  ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10));
+  // The first half of the two bytes of \u00fc, read before the second is
+  // typed.
+  send_input(child, "W\xc3");
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  send_input(child, "\xbc\n");
+  ASSERT_TRUE(wait_for_output(child, "QWK Directory: ", 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  EXPECT_EQ(read_file("CUT.CFG"),
+            "SYSTEM      = WILDCAT3\r\n"
+            "WORK        = W\x81\r\n");
+  send_signal(child, SIGTERM);
+  EXPECT_EQ(finish_child(child, 10).signal, SIGTERM);
 }
 
 TEST_F(ZephTest, CtrlDAtATerminalEndsTheInputOnALineOfItsOwn) {

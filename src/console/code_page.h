@@ -1,6 +1,8 @@
 // Code page 437, the text of the configuration file and of everything inside
 // the program, and the Unicode forms that terminals and Windows speak. The
-// platform files convert at the edges with these; nothing else needs them.
+// conversions happen at the edges only: the typing is decoded by
+// console/typing.cc, and the platform files encode what they write and the
+// file names they hand to the system.
 #ifndef ZEPH_CONSOLE_CODE_PAGE_H_
 #define ZEPH_CONSOLE_CODE_PAGE_H_
 

@@ -6,6 +6,7 @@
 #include "console/hooks.h"
 #include "console/screen.h"
 #include "console/system.h"
+#include "console/typing.h"
 
 answer_buffer input_line;
 
@@ -18,7 +19,7 @@ char pending[1 << 16];
 std::size_t pending_start = 0;
 // Index one past the last byte read into pending.
 std::size_t pending_end = 0;
-// What the terminal's conversion met in the bytes of pending.
+// What decoding the typing met in the bytes of pending.
 input_flaw pending_flaw = input_flaw::none;
 // True once the input has ended, at its end or at a Ctrl-Z byte; nothing is
 // read from standard input after that.
@@ -68,8 +69,8 @@ bool fill_pending(std::string_view prompt) {
   if (pending_start < pending_end) return true;
   if (input_ended) return false;
   for (;;) {
-    if (system_input_would_wait()) write_out_before_waiting();
-    input_chunk chunk = system_read_input(pending, sizeof pending);
+    if (input_would_wait()) write_out_before_waiting();
+    input_chunk chunk = read_input(pending, sizeof pending);
     switch (chunk.event) {
       case input_event::data:
         pending_start = 0;
@@ -265,6 +266,7 @@ void start_input() {
   pending_flaw = input_flaw::none;
   input_ended = false;
   plain_end = 0;
+  start_typing();
 }
 
 std::int16_t low_16_bits(std::int32_t value) {

@@ -20,10 +20,15 @@ struct asked {
   int status = -1;
 };
 
-asked ask_console(const fake_console& console, prompt_mode mode) {
+// Asks "Q: " questions times; the outcome is that of the last.
+asked ask_console(const fake_console& console, prompt_mode mode,
+                  int questions = 1) {
   asked outcome;
-  session_result run = run_call(
-      console, [&] { outcome.result = prompt_input("Q: ", input_line, mode); });
+  session_result run = run_call(console, [&] {
+    for (int i = 0; i < questions; ++i) {
+      outcome.result = prompt_input("Q: ", input_line, mode);
+    }
+  });
   outcome.ended = !run.returned;
   outcome.by_interrupt = run.by_interrupt;
   outcome.status = run.status;
@@ -33,19 +38,33 @@ asked ask_console(const fake_console& console, prompt_mode mode) {
 }
 
 asked ask_once(const std::string& typed, prompt_mode mode,
-               std::size_t chunk = 0) {
+               std::size_t chunk = 0, int questions = 1) {
   fake_console console;
   console.input = typed;
   if (chunk != 0) console.chunks = {chunk};
-  return ask_console(console, mode);
+  return ask_console(console, mode, questions);
 }
 
-asked ask_at_terminal(const std::string& typed) {
+asked ask_at_terminal(const std::string& typed, int questions = 1) {
   fake_console console;
   console.input = typed;
   console.terminal = true;
-  return ask_console(console, prompt_mode::number);
+  return ask_console(console, prompt_mode::number, questions);
 }
+
+// Where a case's line stands in its input: the first line is always read
+// afresh, a later one is mostly taken from what the read before it left.
+struct line_position {
+  const char* name;
+  std::string before;  // the lines before it, each answered
+  int questions;       // the questions that reach it
+  std::string asked;   // what those before it wrote
+};
+
+const line_position line_positions[] = {
+    {"first line", "", 1, ""},
+    {"second line", "first\n", 2, "Q: "},
+};
 
 TEST(PromptInputTest, NumberModeReadsTheLeadingDecimalNumber) {
   const struct {
@@ -209,15 +228,21 @@ TEST(PromptInputTest, AnAnswerThatCannotBeTakenWholeIsRefusedAndAskedAgain) {
       {"\x1b[D\x80", ""},
   };
   for (const auto& c : cases) {
-    for (std::size_t chunk : {std::size_t{7}, std::size_t{0}}) {
-      asked outcome =
-          ask_once(c.typed + "\nshort\n", prompt_mode::number, chunk);
-      std::string expected_answer = c.message.empty() ? c.typed : "short";
-      EXPECT_BYTES_EQ(outcome.answer, expected_answer) << c.typed.size();
-      EXPECT_BYTES_EQ(outcome.output, c.message.empty() ? std::string("Q: ")
-                                                        : std::string("Q: ") +
-                                                              c.message + "Q: ")
-          << c.typed.size();
+    for (const line_position& at : line_positions) {
+      for (std::size_t chunk : {std::size_t{7}, std::size_t{0}}) {
+        asked outcome = ask_once(at.before + c.typed + "\nshort\n",
+                                 prompt_mode::number, chunk, at.questions);
+        std::string expected_answer = c.message.empty() ? c.typed : "short";
+        EXPECT_BYTES_EQ(outcome.answer, expected_answer)
+            << c.typed.size() << " bytes, " << at.name << ", reads of "
+            << chunk;
+        EXPECT_BYTES_EQ(outcome.output,
+                        at.asked + (c.message.empty() ? std::string("Q: ")
+                                                      : std::string("Q: ") +
+                                                            c.message + "Q: "))
+            << c.typed.size() << " bytes, " << at.name << ", reads of "
+            << chunk;
+      }
     }
   }
 
@@ -264,13 +289,18 @@ TEST(PromptInputTest, ATerminalsTypingIsTakenInCodePage437OrRefused) {
       {std::string("a\0b", 3), "", "\a\tAnswer has a NUL byte!\n"},
   };
   for (const auto& c : cases) {
-    asked outcome = ask_at_terminal(c.typed + "\nok\n");
-    if (c.message.empty()) {
-      EXPECT_BYTES_EQ(outcome.answer, c.answer) << c.typed;
-      EXPECT_BYTES_EQ(outcome.output, "Q: ") << c.typed;
-    } else {
-      EXPECT_BYTES_EQ(outcome.answer, "ok") << c.typed;
-      EXPECT_BYTES_EQ(outcome.output, "Q: " + c.message + "Q: ") << c.typed;
+    for (const line_position& at : line_positions) {
+      asked outcome =
+          ask_at_terminal(at.before + c.typed + "\nok\n", at.questions);
+      if (c.message.empty()) {
+        EXPECT_BYTES_EQ(outcome.answer, c.answer) << c.typed << ", " << at.name;
+        EXPECT_BYTES_EQ(outcome.output, at.asked + "Q: ")
+            << c.typed << ", " << at.name;
+      } else {
+        EXPECT_BYTES_EQ(outcome.answer, "ok") << c.typed << ", " << at.name;
+        EXPECT_BYTES_EQ(outcome.output, at.asked + "Q: " + c.message + "Q: ")
+            << c.typed << ", " << at.name;
+      }
     }
   }
 }

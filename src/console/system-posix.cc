@@ -14,9 +14,10 @@
 // a read took in the moment before the jump is lost.
 //
 // On a terminal, SIGCONT (after a stop) jumps out of a wait for input the
-// same way, so that the question can be asked again; and the typing there is
-// UTF-8, turned into code page 437 a line at a time, as the output to a
-// terminal is turned from code page 437 into UTF-8.
+// same way, so that the question can be asked again. The typing is handed
+// up as the terminal gave it, UTF-8 bytes that console/typing.cc
+// decodes; the output to a terminal is turned from code page 437 into UTF-8
+// here.
 #include "console/system-posix.h"
 
 #include <errno.h>
@@ -28,9 +29,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 
+#include "console/code_page.h"
 #include "console/system.h"
 
 namespace {
@@ -41,8 +42,9 @@ volatile sig_atomic_t received_signal = 0;
 volatile sig_atomic_t zone = 0;
 // Where a signal in a blocking zone jumps to.
 sigjmp_buf zone_exit;
-// Whether standard input, output and error are terminals.
+// Whether standard input is a terminal.
 bool input_terminal = false;
+// Whether standard output is a terminal.
 bool output_terminal = false;
 // Whether SIGHUP ends the program: not when it was ignored at the start.
 bool hangup_handled = false;
@@ -55,15 +57,6 @@ constexpr int jumped_at_interrupt = 1;
 constexpr int jumped_at_continue = 2;
 
 constexpr int interrupt_signals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Typing from a terminal as it came, before it is decoded: a character may
-// arrive cut in two.
-char typed[4096];
-// The part of typed that no read has returned yet.
-std::size_t typed_start = 0;
-std::size_t typed_end = 0;
-// True once the terminal's input has ended behind what typed still holds.
-bool typed_ended = false;
 
 void on_signal(int signal_number) {
   bool interrupt = signal_number != SIGCONT;
@@ -181,44 +174,6 @@ ssize_t read_once(char* buffer, std::size_t capacity, input_event* event) {
   }
 }
 
-// Returns true when typed holds at least one whole character.
-bool typed_character_ready() {
-  if (typed_start == typed_end) return false;
-  char character = 0;
-  return decode_utf8_line(typed + typed_start, typed_end - typed_start,
-                          &character, 1, !typed_ended)
-             .written > 0;
-}
-
-input_chunk read_terminal(char* buffer, std::size_t capacity) {
-  for (;;) {
-    if (typed_start < typed_end) {
-      decoded_text text =
-          decode_utf8_line(typed + typed_start, typed_end - typed_start, buffer,
-                           capacity, !typed_ended);
-      if (text.written > 0) {
-        typed_start += text.used;
-        return {input_event::data, text.written, text.flaw};
-      }
-    }
-    if (typed_ended) return {input_event::end, 0, input_flaw::none};
-    // Only the start of a character is left: keep it for its rest.
-    std::size_t left = typed_end - typed_start;
-    std::memmove(typed, typed + typed_start, left);
-    typed_start = 0;
-    typed_end = left;
-    input_event event = input_event::end;
-    ssize_t count =
-        read_once(typed + typed_end, sizeof typed - typed_end, &event);
-    if (count < 0) return {event, 0, input_flaw::none};
-    if (count == 0) {
-      typed_ended = true;
-    } else {
-      typed_end += static_cast<std::size_t>(count);
-    }
-  }
-}
-
 timespec one_second_from_now() {
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
@@ -278,20 +233,26 @@ void system_start() {
 
 bool system_input_is_terminal() { return input_terminal; }
 
+input_encoding system_input_encoding() {
+  return input_terminal ? input_encoding::utf8 : input_encoding::code_page_437;
+}
+
 bool system_input_would_wait() {
-  if (input_terminal && (typed_ended || typed_character_ready())) return false;
   pollfd input{STDIN_FILENO, POLLIN, 0};
   // An error or a hangup is for the read to tell.
   return poll(&input, 1, 0) == 0;
 }
 
-input_chunk system_read_input(char* buffer, std::size_t capacity) {
-  if (input_terminal) return read_terminal(buffer, capacity);
+input_read system_read_input(char* buffer, std::size_t capacity) {
   input_event event = input_event::end;
   ssize_t count = read_once(buffer, capacity, &event);
-  if (count < 0) return {event, 0, input_flaw::none};
-  if (count == 0) return {input_event::end, 0, input_flaw::none};
-  return {input_event::data, static_cast<std::size_t>(count), input_flaw::none};
+  if (count < 0) return {event, 0};
+  if (count == 0) return {input_event::end, 0};
+  return {input_event::data, static_cast<std::size_t>(count)};
+}
+
+input_read system_read_console(wchar_t*, std::size_t) {
+  return {input_event::end, 0};
 }
 
 bool system_write(output_channel channel, const char* text, std::size_t size) {

@@ -12,8 +12,8 @@ bool wait_for_descriptor(int fd, short events);
 
 // Opens path as open() does, which may wait (for the reader of a FIFO, say).
 // Returns the descriptor, or -1 with errno set; *interrupted tells whether an
-// interrupt arrived first, in which case it returns -1, though an open that
-// had just succeeded leaves its descriptor open until the program ends.
+// interrupt arrived first. An open that succeeded just as the interrupt came
+// leaves its descriptor open until the program ends, which it then does.
 int open_interruptibly(const char* path, int flags, mode_t mode,
                        bool* interrupted);
 

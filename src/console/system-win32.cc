@@ -3,9 +3,10 @@
 // Standard input and output are read and written below the C runtime, so no
 // text-mode translation ever touches them: a pipe or a file is taken byte
 // for byte as code page 437, with its CR LF lines and Ctrl-Z exactly as on
-// POSIX. A console is read with ReadConsoleW and written with WriteConsoleW,
-// and its UTF-16 turned from and into code page 437, so that the typing
-// stored and the text shown do not depend on the console's code page.
+// POSIX. A console is read with ReadConsoleW and written with WriteConsoleW:
+// its typing goes up as the UTF-16 units it gave, which console/typing.cc
+// decodes into code page 437, and the text shown is turned from code page
+// 437 into UTF-16 here, so that neither depends on the console's code page.
 //
 // Ctrl-C, Ctrl-Break and the console's close arrive on a thread of their own
 // (the console control handler). It records the interrupt, sets an event that
@@ -15,8 +16,7 @@
 
 #include <windows.h>
 
-#include <cstring>
-
+#include "console/code_page.h"
 #include "console/system.h"
 
 namespace {
@@ -31,15 +31,6 @@ volatile LONG interrupted = 0;
 volatile LONG blocking = 0;
 // Whether standard input is a console.
 bool input_console = false;
-
-// Console typing as read, before it is decoded: a character may arrive as
-// two halves of a surrogate pair in two reads.
-wchar_t typed[4096];
-// The part of typed that no read has returned yet.
-DWORD typed_start = 0;
-DWORD typed_end = 0;
-// True once the console's input has ended behind what typed still holds.
-bool typed_ended = false;
 
 // The status of a program that Ctrl-C ended: what the console gives one that
 // does not handle it.
@@ -115,57 +106,6 @@ bool write_all(HANDLE handle, const char* text, std::size_t size) {
   return true;
 }
 
-// Returns true when typed holds at least one whole character.
-bool typed_character_ready() {
-  if (typed_start == typed_end) return false;
-  char character = 0;
-  return decode_utf16_line(typed + typed_start, typed_end - typed_start,
-                           &character, 1, !typed_ended)
-             .written > 0;
-}
-
-// Reads the console once into typed. Returns false when an interrupt arrived.
-bool read_console() {
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  DWORD left = typed_end - typed_start;
-  std::memmove(typed, typed + typed_start, left * sizeof *typed);
-  typed_start = 0;
-  typed_end = left;
-  DWORD count = 0;
-  if (!begin_blocking_call()) return false;
-  BOOL read =
-      ReadConsoleW(input, typed + typed_end,
-                   static_cast<DWORD>(sizeof typed / sizeof *typed) - typed_end,
-                   &count, nullptr);
-  end_blocking_call();
-  if (read && count > 0) {
-    typed_end += count;
-    return true;
-  }
-  // Ctrl-C makes a console read return nothing, just before the handler
-  // runs on its own thread: give it a moment before calling this the end.
-  WaitForSingleObject(interrupt_event, 100);
-  if (system_interrupted()) return false;
-  typed_ended = true;
-  return true;
-}
-
-input_chunk read_typing(char* buffer, std::size_t capacity) {
-  for (;;) {
-    if (typed_start < typed_end) {
-      decoded_text text =
-          decode_utf16_line(typed + typed_start, typed_end - typed_start,
-                            buffer, capacity, !typed_ended);
-      if (text.written > 0) {
-        typed_start += static_cast<DWORD>(text.used);
-        return {input_event::data, text.written, text.flaw};
-      }
-    }
-    if (typed_ended) return {input_event::end, 0, input_flaw::none};
-    if (!read_console()) return {input_event::interrupted, 0, input_flaw::none};
-  }
-}
-
 }  // namespace
 
 bool begin_blocking_call() {
@@ -197,8 +137,14 @@ void system_start() {
 
 bool system_input_is_terminal() { return input_console; }
 
+input_encoding system_input_encoding() {
+  return input_console ? input_encoding::utf16 : input_encoding::code_page_437;
+}
+
 bool system_input_would_wait() {
-  if (input_console) return !typed_ended && !typed_character_ready();
+  // A console cannot tell whether a line is typed, only whether a key is;
+  // what it already gave is held, and told, by the decoder above.
+  if (input_console) return true;
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   switch (GetFileType(input)) {
     case FILE_TYPE_PIPE: {
@@ -215,26 +161,36 @@ bool system_input_would_wait() {
   }
 }
 
-input_chunk system_read_input(char* buffer, std::size_t capacity) {
-  if (input_console) return read_typing(buffer, capacity);
+input_read system_read_input(char* buffer, std::size_t capacity) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   for (;;) {
     DWORD count = 0;
-    if (!begin_blocking_call()) {
-      return {input_event::interrupted, 0, input_flaw::none};
-    }
+    if (!begin_blocking_call()) return {input_event::interrupted, 0};
     BOOL read =
         ReadFile(input, buffer, at_most(capacity, 0x10000000), &count, nullptr);
     DWORD error = read ? ERROR_SUCCESS : GetLastError();
     end_blocking_call();
-    if (system_interrupted()) {
-      return {input_event::interrupted, 0, input_flaw::none};
-    }
-    if (read && count > 0) return {input_event::data, count, input_flaw::none};
+    if (system_interrupted()) return {input_event::interrupted, 0};
+    if (read && count > 0) return {input_event::data, count};
     if (error == ERROR_OPERATION_ABORTED) continue;
     // The end of the input, a broken pipe, or no input at all.
-    return {input_event::end, 0, input_flaw::none};
+    return {input_event::end, 0};
   }
+}
+
+input_read system_read_console(wchar_t* units, std::size_t capacity) {
+  if (!input_console) return {input_event::end, 0};
+  DWORD count = 0;
+  if (!begin_blocking_call()) return {input_event::interrupted, 0};
+  BOOL read = ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), units,
+                           at_most(capacity, 4096), &count, nullptr);
+  end_blocking_call();
+  if (read && count > 0) return {input_event::data, count};
+  // Ctrl-C makes a console read return nothing, just before the handler
+  // runs on its own thread: give it a moment before calling this the end.
+  WaitForSingleObject(interrupt_event, 100);
+  if (system_interrupted()) return {input_event::interrupted, 0};
+  return {input_event::end, 0};
 }
 
 bool system_write(output_channel channel, const char* text, std::size_t size) {

@@ -1,14 +1,13 @@
 // The operating system as the console sees it: the standard
 // descriptors, the one-second wait, interrupts and the end of the process.
-// system-posix.cc and system-win32.cc implement it; testing/system_fake.cc
-// stands in for both in the tests and the fuzzer. Everything above it, the
-// output queue among it, is portable.
+// system-posix.cc and system-win32.cc implement it with raw reads and writes;
+// testing/system_fake.cc stands in for both in the tests and the fuzzer.
+// Everything above it is portable: the output queue, and the decoding of
+// the typing (console/typing.h) among it.
 #ifndef ZEPH_CONSOLE_SYSTEM_H_
 #define ZEPH_CONSOLE_SYSTEM_H_
 
 #include <cstddef>
-
-#include "console/code_page.h"
 
 // Makes sure that standard input, output and error are open, so that no file
 // the program opens can take their place, and installs the interrupt
@@ -19,29 +18,41 @@ void system_start();
 // where the operator types and the typing is converted to code page 437.
 bool system_input_is_terminal();
 
+// How the text of standard input is encoded.
+enum class input_encoding {
+  code_page_437,  // a pipe or a file: taken byte for byte
+  utf8,           // a POSIX terminal: read with system_read_input
+  utf16,          // a Windows console: read with system_read_console
+};
+
+// Returns how standard input is encoded, and so which read takes it.
+input_encoding system_input_encoding();
+
 // Returns true when a read of standard input would have to wait for the
-// operator.
+// operator. What the reader above holds of a cut character is not asked.
 bool system_input_would_wait();
 
 // What a read of standard input gave.
 enum class input_event {
-  data,         // count bytes of code page 437 text
+  data,         // count bytes (or code units) of text
   end,          // the input is over (or cannot be read)
   interrupted,  // an interrupt arrived, or the terminal hung up
   continued,    // the program was stopped and continued on a terminal
 };
 
-struct input_chunk {
+struct input_read {
   input_event event;
-  std::size_t count;
-  // On a terminal a chunk holds at most one line, so that its flaw belongs
-  // to the line that its bytes are part of; elsewhere it is always none.
-  input_flaw flaw;
+  std::size_t count;  // 0 for any event but data
 };
 
-// Reads what standard input has into buffer, at most capacity bytes, waiting
-// for it when need be. Returns what the read gave.
-input_chunk system_read_input(char* buffer, std::size_t capacity);
+// Reads what standard input has into buffer, at most capacity bytes, as they
+// came, waiting for them when need be. Returns what the read gave.
+input_read system_read_input(char* buffer, std::size_t capacity);
+
+// Reads what a Windows console has into units, at most capacity UTF-16 code
+// units, waiting for them when need be. Returns what the read gave; where
+// standard input is not such a console, the end.
+input_read system_read_console(wchar_t* units, std::size_t capacity);
 
 // Where the program's text goes.
 enum class output_channel { screen, error };

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -90,11 +91,13 @@ struct launch {
   fail_in_child(plan, start_step::exec);
 }
 
-// Returns the terminal mode that child_options::terminal describes.
-termios line_mode() {
+// Returns the terminal mode that child_options::terminal and
+// terminal_by_bytes describe.
+termios terminal_mode(const child_options& options) {
   termios mode{};
   cfmakeraw(&mode);
-  mode.c_lflag |= ICANON | ISIG;
+  mode.c_lflag |= ISIG;
+  if (!options.terminal_by_bytes) mode.c_lflag |= ICANON;
   mode.c_cc[VINTR] = 0x03;   // Ctrl-C
   mode.c_cc[VQUIT] = 0x1c;   // Ctrl-backslash
   mode.c_cc[VERASE] = 0x7f;  // Backspace
@@ -215,18 +218,39 @@ child_process start_child(const std::vector<std::string>& command,
   plan.report = report[1];
 
   if (options.terminal) {
-    termios mode = line_mode();
+    termios mode = terminal_mode(options);
     winsize size{24, 80, 0, 0};
     int controller = -1;
-    child.pid = forkpty(&controller, nullptr, &mode, &size);
+    int device = -1;
+    if (openpty(&controller, &device, nullptr, &mode, &size) != 0) {
+      ADD_FAILURE() << "openpty: " << std::strerror(errno);
+      close(report[0]);
+      close(report[1]);
+      return child;
+    }
+    child.pid = fork();
     if (child.pid == 0) {
       close(report[0]);
+      close(controller);
+      // A session of its own, as a terminal's shell gives it, and as a rule
+      // the terminal as its controlling one.
+      if (setsid() < 0 ||
+          (!options.terminal_not_controlling &&
+           ioctl(device, TIOCSCTTY, 0) != 0) ||
+          dup2(device, STDIN_FILENO) < 0 || dup2(device, STDOUT_FILENO) < 0 ||
+          dup2(device, STDERR_FILENO) < 0) {
+        fail_in_child(plan, start_step::terminal);
+      }
+      if (device > STDERR_FILENO) close(device);
       become_command(plan);
     }
+    int failure = errno;
     close(report[1]);
+    close(device);
     if (child.pid < 0) {
-      ADD_FAILURE() << "forkpty: " << std::strerror(errno);
+      ADD_FAILURE() << "fork: " << std::strerror(failure);
       close(report[0]);
+      close(controller);
       return child;
     }
     // Later children must not hold this terminal open.

@@ -4,7 +4,7 @@
 // program in (descriptors closed, signals ignored, a non-blocking output),
 // signal it, stop it and hang its terminal up.
 //
-// POSIX only (fork, forkpty, poll, kill); wait_until_sleeping reads Linux's
+// POSIX only (fork, openpty, poll, kill); wait_until_sleeping reads Linux's
 // /proc. Every system call that can fail is checked: a child that could not
 // be started fails the test and comes back with pid -1, which the other
 // calls here take as a child that has ended.
@@ -24,6 +24,13 @@ struct child_options {
   // nor turns the program's "\n" into "\r\n": the output is the program's
   // own bytes, and stdout and stderr are one stream.
   bool terminal = false;
+  // On that terminal, non-canonical mode instead ("stty -icanon min 1"): a
+  // read returns what has been typed as soon as there is a byte, so that
+  // the program can see a line, or a character, in pieces.
+  bool terminal_by_bytes = false;
+  // That terminal not the child's controlling one: its hangup then sends no
+  // SIGHUP, and the program learns of it only from its reads.
+  bool terminal_not_controlling = false;
   // When not empty, standard input is this file instead of a pipe.
   std::string input_file;
   // Signals set to SIG_IGN in the child before exec, as nohup does.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/code_page.h"
 #include "console/system.h"
 #include "console/terminal.h"
 
@@ -11,7 +10,7 @@ namespace {
 
 // The run's console, and how far its input has been read.
 fake_console console;
-std::size_t input_read = 0;
+std::size_t input_taken = 0;
 // Reads and pauses so far.
 int reads = 0;
 int pauses = 0;
@@ -45,7 +44,7 @@ std::size_t chunk_limit() {
 
 void fake_system_reset(const fake_console& new_console) {
   console = new_console;
-  input_read = 0;
+  input_taken = 0;
   reads = 0;
   pauses = 0;
   interrupted = false;
@@ -88,7 +87,12 @@ bool system_input_is_terminal() { return console.terminal; }
 
 bool system_input_would_wait() { return console.reads_wait && !end_reported; }
 
-input_chunk system_read_input(char* buffer, std::size_t capacity) {
+input_encoding system_input_encoding() {
+  return console.terminal ? input_encoding::utf8
+                          : input_encoding::code_page_437;
+}
+
+input_read system_read_input(char* buffer, std::size_t capacity) {
   // Called here, not where the program asks whether the read would wait: it
   // asks first and writes out after, and the hook must see what it wrote.
   if (system_input_would_wait() && wait_hook) wait_hook();
@@ -96,32 +100,23 @@ input_chunk system_read_input(char* buffer, std::size_t capacity) {
   if (end_reported) ++late_reads;
   if (reads == console.interrupt_at_read) {
     interrupted = true;
-    return {input_event::interrupted, 0, input_flaw::none};
+    return {input_event::interrupted, 0};
   }
   if (reads == console.signal_at_read) interrupted = true;
-  if (reads == console.continue_at_read) {
-    return {input_event::continued, 0, input_flaw::none};
-  }
-  std::size_t left = console.input.size() - input_read;
+  if (reads == console.continue_at_read) return {input_event::continued, 0};
+  std::size_t left = console.input.size() - input_taken;
   std::size_t count = std::min({capacity, chunk_limit(), left});
   if (count == 0) {
     end_reported = true;
-    return {input_event::end, 0, input_flaw::none};
+    return {input_event::end, 0};
   }
-  const char* next = console.input.data() + input_read;
-  if (!console.terminal) {
-    std::memcpy(buffer, next, count);
-    input_read += count;
-    return {input_event::data, count, input_flaw::none};
-  }
-  decoded_text text =
-      decode_utf8_line(next, count, buffer, capacity, count < left);
-  if (text.written == 0) {
-    // A character cut by the chunk: take it whole.
-    text = decode_utf8_line(next, left, buffer, capacity, false);
-  }
-  input_read += text.used;
-  return {input_event::data, text.written, text.flaw};
+  std::memcpy(buffer, console.input.data() + input_taken, count);
+  input_taken += count;
+  return {input_event::data, count};
+}
+
+input_read system_read_console(wchar_t*, std::size_t) {
+  return {input_event::end, 0};
 }
 
 bool system_write(output_channel channel, const char* text, std::size_t size) {

@@ -25,8 +25,8 @@ struct fake_console {
   // The most bytes that each read returns, one size a read, the last size
   // for all later reads; all that is left when empty.
   std::vector<std::size_t> chunks;
-  // Standard input is a terminal: the input is UTF-8, decoded into code page
-  // 437 a line at a time, as on a POSIX terminal.
+  // Standard input is a terminal: the input is UTF-8, as on a POSIX
+  // terminal, and the reader decodes it.
   bool terminal = false;
   // Whether a read of standard input would wait (an operator typing) or not
   // (an answer file).

@@ -1,0 +1,76 @@
+// Standard input as the reader takes it: code page 437 text. A pipe or a file
+// is handed on as it is read; typing (UTF-8 from a POSIX terminal, UTF-16
+// from a Windows console) is decoded here, on both platforms and in the
+// tests alike, a line at a time, so that what the decoding met (a character
+// that code page 437 lacks, a control character) belongs to the line it is
+// in. A character that a read cuts in two is held until its rest comes.
+#ifndef ZEPH_CONSOLE_TYPING_H_
+#define ZEPH_CONSOLE_TYPING_H_
+
+#include <cstddef>
+
+#include "console/code_page.h"
+#include "console/system.h"
+
+// How many code units a decoder holds: what one read may give.
+constexpr std::size_t typing_room = 4096;
+
+// Typing as it was read, before it is decoded, in code units of Unit: char
+// for UTF-8, wchar_t for UTF-16 (whatever its width on this platform).
+template <typename Unit>
+struct typing_decoder {
+  // What the reads gave; a character may arrive cut in two.
+  Unit held[typing_room];
+  // The first unit of held that no line has taken yet.
+  std::size_t start;
+  // One past the last unit that the reads gave.
+  std::size_t end;
+  // True once the input has ended behind what held still holds.
+  bool ended;
+};
+
+// A raw read of typing, as system_read_input and system_read_console are:
+// at most capacity code units into units.
+template <typename Unit>
+using typing_read = input_read (*)(Unit* units, std::size_t capacity);
+
+// What typing_next_line and read_input give the reader.
+struct input_chunk {
+  input_event event;
+  std::size_t count;  // bytes of code page 437 text
+  // Decoded typing holds at most one line a chunk, so that its flaw belongs
+  // to the line that its bytes are part of; a pipe's is always none.
+  input_flaw flaw;
+};
+
+// Empties decoder, for an input read afresh.
+template <typename Unit>
+void typing_clear(typing_decoder<Unit>& decoder);
+
+// Returns true when decoder can give a line without a read: it holds a
+// whole character, or the input has ended.
+template <typename Unit>
+bool typing_ready(const typing_decoder<Unit>& decoder);
+
+// Decodes the next line that decoder holds into buffer, at most capacity
+// bytes of code page 437, calling read while it holds no whole character.
+// Returns the line (or as much of it as fits) and its flaw; the event of a
+// read that gave no data; or the end once the input has ended and nothing
+// is held. A character that the end cuts is taken as a broken one.
+template <typename Unit>
+input_chunk typing_next_line(typing_decoder<Unit>& decoder,
+                             typing_read<Unit> read, char* buffer,
+                             std::size_t capacity);
+
+// Starts reading standard input afresh, holding nothing.
+void start_typing();
+
+// Returns true when a read of standard input would have to wait for the
+// operator.
+bool input_would_wait();
+
+// Reads standard input into buffer, at most capacity bytes of code page 437,
+// waiting for it when need be. Returns what the read gave.
+input_chunk read_input(char* buffer, std::size_t capacity);
+
+#endif  // ZEPH_CONSOLE_TYPING_H_
