@@ -1,8 +1,19 @@
-# Installs zeph and makes its packages, from the build tree:
-#   cmake --build build --target deb            # build/zeph_<version>_<arch>.deb
-#   cmake --build build-windows --target zip    # build-windows/zeph-<version>-win64.zip
-# cmake/package.cmake does the packing; included from CMakeLists.txt after
-# the zeph target.
+# How zeph is installed and packed, and what makes a package come out the
+# same from any folder; included from CMakeLists.txt after the zeph target.
+#   cmake --install build --prefix /usr/local   # bin/zeph, share/man/man1/zeph.1
+#   cmake --build build-windows --target zip    # zeph-<version>-win64.zip
+# The Debian package is made by debian/rules (dpkg-buildpackage), which
+# installs the program through the rules below.
+
+# The manual page names the version that debian/changelog gives.
+file(STRINGS "${PROJECT_SOURCE_DIR}/doc/zeph.1" zeph_manual_title
+     REGEX "^\\.TH " LIMIT_COUNT 1)
+if(NOT zeph_manual_title MATCHES "\"zeph ${PROJECT_VERSION}\"")
+  message(FATAL_ERROR "doc/zeph.1: the .TH line does not name zeph "
+    "${PROJECT_VERSION}, the version of debian/changelog: ${zeph_manual_title}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY
+  CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/doc/zeph.1")
 
 # The project's targets map the tree's folders out of what they build, and
 # on MinGW leave the link time out of the .exe (zeph_target in
@@ -25,61 +36,91 @@ endif()
 
 include(GNUInstallDirs)
 
-set(zeph_package_command
-  ${CMAKE_COMMAND}
-  -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-  -DBUILD_DIR=${PROJECT_BINARY_DIR}
-  -DVERSION=${PROJECT_VERSION}
-  -DCONFIG=$<CONFIG>
-  -DSTRIP=${CMAKE_STRIP})
-
-if(WIN32)
-  # The .zip holds zeph.exe at its top, beside its README and licence, which
-  # become Windows text files: CR LF line ends and a .txt name that Notepad
-  # opens.
-  foreach(text README.md LICENSE)
-    get_filename_component(name "${text}" NAME_WE)
-    file(READ "${PROJECT_SOURCE_DIR}/${text}" content)
-    string(REPLACE "\r\n" "\n" content "${content}")
-    string(REPLACE "\n" "\r\n" content "${content}")
-    file(WRITE "${PROJECT_BINARY_DIR}/${name}.txt" "${content}")
-    set_property(DIRECTORY APPEND PROPERTY
-      CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${text}")
-  endforeach()
-  install(TARGETS zeph RUNTIME DESTINATION .)
-  install(FILES
-    "${PROJECT_BINARY_DIR}/README.txt"
-    "${PROJECT_BINARY_DIR}/LICENSE.txt"
-    DESTINATION .)
-
-  add_custom_target(zip
-    COMMAND ${zeph_package_command} -DPACKAGE=zip
-            -P ${CMAKE_CURRENT_LIST_DIR}/package.cmake
-    VERBATIM)
-  add_dependencies(zip zeph)
-else()
+if(NOT WIN32)
+  option(ZEPH_INSTALL_MANUAL "Install the manual page beside the program" ON)
   install(TARGETS zeph RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-  # Manual pages are kept compressed; -n leaves out the name and the time,
-  # which would make each build's file differ.
-  find_program(ZEPH_GZIP gzip)
-  if(ZEPH_GZIP)
-    set(zeph_manual_page "${PROJECT_BINARY_DIR}/zeph.1.gz")
-    add_custom_command(OUTPUT "${zeph_manual_page}"
-      COMMAND ${CMAKE_COMMAND} -E copy
-              "${PROJECT_SOURCE_DIR}/doc/zeph.1" "${PROJECT_BINARY_DIR}/zeph.1"
-      COMMAND ${ZEPH_GZIP} -9nf "${PROJECT_BINARY_DIR}/zeph.1"
-      DEPENDS "${PROJECT_SOURCE_DIR}/doc/zeph.1"
-      VERBATIM)
-  else()
-    set(zeph_manual_page "${PROJECT_SOURCE_DIR}/doc/zeph.1")
+  if(ZEPH_INSTALL_MANUAL)
+    install(FILES doc/zeph.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
-  add_custom_target(zeph_manual_page ALL DEPENDS "${zeph_manual_page}")
-  install(FILES "${zeph_manual_page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
-  add_custom_target(deb
-    COMMAND ${zeph_package_command} -DPACKAGE=deb
-            -P ${CMAKE_CURRENT_LIST_DIR}/package.cmake
-    VERBATIM)
-  add_dependencies(deb zeph zeph_manual_page)
+  return()
 endif()
+
+# Windows: the version resource, which Explorer shows in zeph.exe's
+# properties. In a library of its own, so that the compiler's options of
+# the program do not reach the resource compiler.
+enable_language(RC)
+file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" zeph_copyright
+     REGEX "^Copyright " LIMIT_COUNT 1)
+configure_file(src/zeph.rc.in zeph.rc @ONLY)
+add_library(zeph_version_resource OBJECT "${PROJECT_BINARY_DIR}/zeph.rc")
+target_link_libraries(zeph PRIVATE zeph_version_resource)
+
+# The .zip holds zeph.exe at its top beside three Windows text files (see
+# cmake/windows_text.cmake): the operator's README, the manual, the licence.
+find_program(ZEPH_GROFF groff)
+if(NOT ZEPH_GROFF)
+  message(FATAL_ERROR "The manual's text needs groff: apt-get install groff-base")
+endif()
+set(zeph_texts)
+foreach(text README:doc/windows-readme.txt MANUAL:doc/zeph.1 LICENSE:LICENSE)
+  string(REGEX MATCH "^[^:]+" name "${text}")
+  string(REGEX REPLACE "^[^:]+:" "" input "${text}")
+  set(groff)
+  if(name STREQUAL "MANUAL")
+    set(groff -DGROFF=${ZEPH_GROFF})
+  endif()
+  add_custom_command(OUTPUT ${name}.txt
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/${input}
+            -DOUTPUT=${PROJECT_BINARY_DIR}/${name}.txt ${groff}
+            -P ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake
+    DEPENDS ${input} ${CMAKE_CURRENT_LIST_DIR}/windows_text.cmake
+    VERBATIM)
+  list(APPEND zeph_texts ${PROJECT_BINARY_DIR}/${name}.txt)
+endforeach()
+add_custom_target(zeph_windows_texts ALL DEPENDS ${zeph_texts})
+install(TARGETS zeph RUNTIME DESTINATION .)
+install(FILES ${zeph_texts} DESTINATION .)
+
+# Every file in the .zip carries the time of the latest entry of
+# debian/changelog, as in the Debian package (SOURCE_DATE_EPOCH when set).
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(zeph_epoch "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  file(STRINGS "${PROJECT_SOURCE_DIR}/debian/changelog" zeph_signature
+       REGEX "^ -- " LIMIT_COUNT 1)
+  string(REGEX REPLACE "^.*>  " "" zeph_date "${zeph_signature}")
+  execute_process(COMMAND date -u -d "${zeph_date}" +%s
+                  OUTPUT_VARIABLE zeph_epoch OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+if(NOT zeph_epoch MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "No time for the .zip's files: '${zeph_epoch}'")
+endif()
+
+# CPack's ZIP generator would record the builder's user and group and a time
+# of the local time zone; Info-ZIP's zip with -X records neither, and with
+# the time zone UTC the .zip is the same wherever it is made. -D: no entries
+# for folders; the stripped program is installed with a fixed mode.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(zeph_zip zeph-${PROJECT_VERSION}-win32.zip)
+else()
+  set(zeph_zip zeph-${PROJECT_VERSION}-win64.zip)
+endif()
+find_program(ZEPH_ZIP zip)
+if(NOT ZEPH_ZIP)
+  set(ZEPH_ZIP ${CMAKE_COMMAND} -E echo "The zip target needs zip: apt-get install zip" && false)
+endif()
+set(zeph_zip_root "${PROJECT_BINARY_DIR}/zip")
+set(zeph_zip_files zeph.exe README.txt MANUAL.txt LICENSE.txt)
+list(TRANSFORM zeph_zip_files PREPEND "${zeph_zip_root}/")
+add_custom_target(zip
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${zeph_zip_root} ${zeph_zip}
+  # Stripping writes a time into the PE header: this one.
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${zeph_epoch}
+          ${CMAKE_COMMAND} --install . --prefix ${zeph_zip_root} --strip
+          --config $<CONFIG>
+  COMMAND touch -d @${zeph_epoch} ${zeph_zip_files}
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0
+          ${ZEPH_ZIP} -X -D -j -q ${zeph_zip} ${zeph_zip_files}
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  VERBATIM)
+add_dependencies(zip zeph zeph_windows_texts)

@@ -7,8 +7,10 @@
 // They run the program that the build made and its test build, which marks
 // each pause with "{pause}" in its output instead of waiting; ZEPH_BINARY and
 // ZEPH_NOPAUSE_BINARY name other builds of the two. ZEPH_RUNNER, when set, is
-// put before them (for instance "wine"); the tests that need a POSIX program
-// are skipped then, and the one of the Windows console runs only under Wine.
+// put before them: "wine", or "qemu-aarch64 -L /usr/aarch64-linux-gnu" for an
+// ARM build. The tests that need a POSIX program are skipped under Wine, and
+// the one of the Windows console runs only there; qemu-user passes signals,
+// terminals and devices through, so under it every POSIX test runs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -106,8 +108,6 @@ std::vector<std::string> runner_words() {
   return words;
 }
 
-bool under_runner() { return !runner_words().empty(); }
-
 // Returns true when the runner is Wine, which gives the program a Windows
 // console on a terminal.
 bool under_wine() {
@@ -115,6 +115,10 @@ bool under_wine() {
   return !words.empty() &&
          fs::path(words[0]).filename().string().rfind("wine", 0) == 0;
 }
+
+// Returns true when the program runs as a Windows program, under Wine, and
+// so has none of the POSIX signals, terminals and devices.
+bool under_runner() { return under_wine(); }
 
 // Returns the command that runs the program named by variable, or else
 // built_binary.
