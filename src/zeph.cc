@@ -2,4 +2,4 @@
 // dialog on the console.
 #include "app/menu.h"
 
-int main() { return run_command_loop(); }
+int main(int argc, char** argv) { return run_program(argc, argv); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/options.h"
 #include "app/shutdown.h"
 #include "config/add_conferences.h"
 #include "config/create_config.h"
@@ -69,4 +70,12 @@ int run_command_loop() {
   }
   flush_screen();
   return 0;
+}
+
+int run_program(int argc, const char* const* argv) {
+  program_options options = parse_options(argc, argv);
+  if (options.action == option_action::run) return run_command_loop();
+  system_start();
+  start_screen();
+  return answer_options(options);
 }

@@ -8,4 +8,7 @@
 // Returns the exit status, 0.
 int run_command_loop();
 
+// Runs the program with its command line. Returns the exit status.
+int run_program(int argc, const char* const* argv);
+
 #endif  // ZEPH_APP_MENU_H_
