@@ -848,6 +848,9 @@ TEST_F(ZephTest, AFailedDeleteIsToldAfterTheConfirmation) {
       "\a\n\tError: No such file or directory!\n" + pause;
   const std::string denied = "\a\n\tError: Permission denied!\n" + pause;
   fs::create_directory(path("dir"));
+  write_file("RO.CFG", "keep");
+  // chmod a-w, the read-only attribute of POSIX.
+  fs::permissions(path("RO.CFG"), fs::perms::owner_read);
   const struct {
     const char* name;
     std::string message;
@@ -856,6 +859,7 @@ TEST_F(ZephTest, AFailedDeleteIsToldAfterTheConfirmation) {
       {"", not_found},
       {"nodir/X.CFG", not_found},
       {"dir", denied},
+      {"RO.CFG", denied},
   };
   for (const auto& c : cases) {
     child_result result = run(std::string("3\n") + c.name + "\ny\n5\n");
@@ -865,6 +869,7 @@ TEST_F(ZephTest, AFailedDeleteIsToldAfterTheConfirmation) {
         << c.name;
   }
   EXPECT_TRUE(fs::is_directory(path("dir")));
+  EXPECT_EQ(read_file("RO.CFG"), "keep");
 }
 
 }  // namespace

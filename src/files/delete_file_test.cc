@@ -30,6 +30,21 @@ TEST(DeleteFileTest, DeletesFilesAndSortsWhatItCannotDelete) {
             delete_result::access_denied);
   EXPECT_TRUE(fs::is_directory(directory / "dir"));
 
+  // A read-only file stays, whoever runs the test: on POSIX no write bit,
+  // on Windows the read-only attribute that removing them sets.
+  const std::string read_only = (directory / "RO.CFG").string();
+  std::ofstream(read_only) << "x";
+  fs::permissions(read_only,
+                  fs::perms::owner_write | fs::perms::group_write |
+                      fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(delete_file(read_only.c_str()), delete_result::access_denied);
+  EXPECT_TRUE(fs::exists(read_only));
+  // One write bit is enough for it to go, as the file's owner could.
+  fs::permissions(read_only, fs::perms::others_write, fs::perm_options::add);
+  EXPECT_EQ(delete_file(read_only.c_str()), delete_result::deleted);
+  EXPECT_FALSE(fs::exists(read_only));
+
   fs::remove_all(directory);
 }
 
