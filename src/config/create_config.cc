@@ -70,10 +70,9 @@ void append_text(char (&area)[size], const char* text) {
 }
 
 // Asks prompt, after a line break, until the answer has at most longest
-// characters; tells the operator of each longer one with the text around
-// the limit.
-void ask_at_most(std::string_view prompt, std::size_t longest, const char* told,
-                 const char* told_after) {
+// characters; tells the operator of each longer one with told and the limit.
+void ask_at_most(std::string_view prompt, std::size_t longest,
+                 const char* told) {
   for (;;) {
     write_text("\n");
     ask(prompt);
@@ -82,7 +81,8 @@ void ask_at_most(std::string_view prompt, std::size_t longest, const char* told,
     *std::to_chars(limit, limit + sizeof limit - 1, longest).ptr = '\0';
     write_text(told);
     write_text(limit);
-    write_text(told_after);
+    // A one-letter tag before a tagline leaves room for one character.
+    write_text(longest == 1 ? " character.\n" : " characters.\n");
   }
 }
 
@@ -97,8 +97,7 @@ void ask_tag_line(const char* word, const config_key& key) {
 
   append_text(prompt, word);
   append_text(prompt, "TAG Letter: ");
-  ask_at_most(prompt, longest_tag_letter, "\a\tTAG Letter too long! At most ",
-              " characters.\n");
+  ask_at_most(prompt, longest_tag_letter, "\a\tTAG Letter too long! At most ");
   if (input_line[0] != '\0') {
     append_text(value, input_line);
     append_text(value, ", ");
@@ -109,7 +108,7 @@ void ask_tag_line(const char* word, const config_key& key) {
   append_text(prompt, word);
   append_text(prompt, "Tagline: \n");
   ask_at_most(prompt, longest_tag_line - key_size - std::strlen(value),
-              "\a\tTagline too long! At most ", " characters.\n");
+              "\a\tTagline too long! At most ");
   if (input_line[0] == '\0') return;
   append_text(value, input_line);
   write_config_setting(key, value);

@@ -234,7 +234,7 @@ TEST_F(DialogTest, TagAnswersTooLongForTheLineAreRefusedAndAskedAgain) {
        ""},
       {std::string(62, 'k') + "\nxy\nx\n",
        letter_question + tagline_question +
-           "\a\tTagline too long! At most 1 characters.\n" + tagline_question,
+           "\a\tTagline too long! At most 1 character.\n" + tagline_question,
        "IMPORTTAG   = " + std::string(62, 'K') + ", x\r\n"},
   };
   for (const auto& c : cases) {
