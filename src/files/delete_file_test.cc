@@ -34,10 +34,10 @@ TEST(DeleteFileTest, DeletesFilesAndSortsWhatItCannotDelete) {
   // on Windows the read-only attribute that removing them sets.
   const std::string read_only = (directory / "RO.CFG").string();
   std::ofstream(read_only) << "x";
-  fs::permissions(read_only,
-                  fs::perms::owner_write | fs::perms::group_write |
-                      fs::perms::others_write,
-                  fs::perm_options::remove);
+  fs::permissions(
+      read_only,
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::perm_options::remove);
   EXPECT_EQ(delete_file(read_only.c_str()), delete_result::access_denied);
   EXPECT_TRUE(fs::exists(read_only));
   // One write bit is enough for it to go, as the file's owner could.
