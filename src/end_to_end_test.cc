@@ -13,12 +13,14 @@
 // terminals and devices through, so under it every POSIX test runs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -205,13 +207,25 @@ TEST_F(ZephTest, TheOptionsEveryToolAnswers) {
   } cases[] = {
       {"--help", {"--help"}, 0, "Usage: zeph [OPTION]...\n", ""},
       {"--version", {"--version"}, 0, "zeph 1.80.0\n", ""},
-      {"--help after the other options", {"--strict", "--utf-8", "--help"}, 0,
-       "Usage: zeph [OPTION]...\n", ""},
-      {"a mistyped option", {"--hepl"}, 2, "",
+      {"--help after the other options",
+       {"--strict", "--utf-8", "--help"},
+       0,
+       "Usage: zeph [OPTION]...\n",
+       ""},
+      {"a mistyped option",
+       {"--hepl"},
+       2,
+       "",
        "zeph: unrecognized option '--hepl'\n" + try_help},
-      {"an answer file named as an argument", {"answers.txt"}, 2, "",
+      {"an answer file named as an argument",
+       {"answers.txt"},
+       2,
+       "",
        "zeph: unrecognized option 'answers.txt'\n" + try_help},
-      {"an unknown option before --help", {"-x", "--help"}, 2, "",
+      {"an unknown option before --help",
+       {"-x", "--help"},
+       2,
+       "",
        "zeph: unrecognized option '-x'\n" + try_help},
   };
   for (const auto& c : cases) {
@@ -614,11 +628,84 @@ TEST_F(ZephTest, AnAnswerWithANulByteIsRefusedWhole) {
 TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
   if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
   child_process child = start_child(zeph(), directory_, on_terminal());
-  ASSERT_TRUE(wait_for_output(child, "Enter Choice: ", 10));
-  send_input(child, "5\n");
+  type_at_terminal(child, "5\n");
   child_result result = finish_child(child, 10);
   EXPECT_EQ(result.status, 0);
-  EXPECT_BYTES_EQ(result.output, terminal_banner + menu);
+  // The typing is echoed, whatever the terminal's mode was.
+  EXPECT_BYTES_EQ(result.output, terminal_banner + menu + "5\n");
+}
+
+TEST_F(ZephTest, ATerminalWithoutControlSequencesGetsNone) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  const std::string plain_banner =
+      "\n\n\n                    \u00ab\u00ab\u00ab VOXA Configuration Maker "
+      "v1.80 \u00bb\u00bb\u00bb\r\n\r\n";
+  const struct {
+    const char* name;
+    const char* term;
+  } cases[] = {
+      {"TERM unset", nullptr},
+      {"TERM empty", ""},
+      {"TERM=dumb", "dumb"},
+  };
+  for (const auto& c : cases) {
+    child_options options = on_terminal();
+    options.term = c.term;
+    child_process child = start(options);
+    type_at_terminal(child, "5\n");
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_BYTES_EQ(without_echoes(child, result.output), plain_banner + menu)
+        << c.name;
+  }
+}
+
+TEST_F(ZephTest, ATerminalLeftInAnOddModeStillTakesTheDialog) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  const struct {
+    const char* name;
+    void (*left)(termios&);
+  } cases[] = {
+      {"stty raw -echo", [](termios& mode) { cfmakeraw(&mode); }},
+      // Enter's carriage return would be dropped, and no answer end.
+      {"stty -icrnl", [](termios& mode) { mode.c_iflag &= ~ICRNL; }},
+      // A pause in typing would read as the end of the input.
+      {"stty -icanon min 0 time 1",
+       [](termios& mode) {
+         mode.c_lflag &= ~ICANON;
+         mode.c_cc[VMIN] = 0;
+         mode.c_cc[VTIME] = 1;
+       }},
+  };
+  for (const auto& c : cases) {
+    child_options options = on_terminal();
+    options.left_mode = c.left;
+    child_process child = start(options);
+    // Enter sends a carriage return in all these modes.
+    ASSERT_TRUE(wait_for_output(child, "Enter Choice: ", 10)) << c.name;
+    send_input(child, "2\r");
+    // Typed, whatever the mode: echoed, the carriage return as a line feed.
+    EXPECT_TRUE(wait_for_output(child, "Enter Choice: 2\n", 10)) << c.name;
+    ASSERT_TRUE(wait_for_output(child, "Name of Configuration File: ", 10))
+        << c.name;
+    // Three times as long as a read of the last mode would wait.
+    poll(nullptr, 0, 300);
+    send_input(child, "M.CFG\ry\r1\r12\rn\r\r\r\r5\r");
+    EXPECT_TRUE(wait_for_end(child, 10)) << c.name;
+    termios after{};
+    ASSERT_TRUE(read_terminal_mode(child, &after)) << c.name;
+    termios left = line_mode_for_test();
+    c.left(left);
+    // The operator gets the terminal back as it was.
+    EXPECT_EQ(after.c_iflag, left.c_iflag) << c.name;
+    EXPECT_EQ(after.c_lflag, left.c_lflag) << c.name;
+    EXPECT_EQ(after.c_cc[VMIN], left.c_cc[VMIN]) << c.name;
+    EXPECT_EQ(after.c_cc[VTIME], left.c_cc[VTIME]) << c.name;
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(read_file("M.CFG"), block_lines) << c.name;
+    fs::remove(path("M.CFG"));
+  }
 }
 
 TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
@@ -657,7 +744,7 @@ TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
     session.name = c.file_name + "\n";
     session.local = c.local;
     child_process child = start(on_terminal());
-    send_input(child, session.typed());
+    type_at_terminal(child, session.typed());
     child_result result = finish_child(child, 10);
     EXPECT_EQ(result.status, 0) << c.name;
 
@@ -668,16 +755,19 @@ TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
     std::string questions = example_questions;
     questions.insert(questions.find(local_question) + local_question.size(),
                      c.refusal.empty() ? "" : c.refusal + local_question);
-    EXPECT_BYTES_EQ(result.output, terminal_banner + menu + questions + menu)
+    EXPECT_BYTES_EQ(without_echoes(child, result.output),
+                    terminal_banner + menu + questions + menu)
         << c.name;
     fs::remove(path(c.file_name));
   }
 }
 
-TEST_F(ZephTest, ACharacterCutBetweenTwoReadsOfATerminalIsTakenWhole) {
+TEST_F(ZephTest, ACharacterTypedInTwoPiecesIsTakenWhole) {
   if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
   child_options options = on_terminal();
-  options.terminal_by_bytes = true;
+  // As "stty -icanon min 1" leaves it; the program reads whole lines all the
+  // same.
+  options.left_mode = [](termios& mode) { mode.c_lflag &= ~ICANON; };
   child_process child = start(options);
   send_input(child, "1\nCUT.CFG\n3\n");
   ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10));
@@ -709,18 +799,20 @@ TEST_F(ZephTest, CtrlDAtATerminalEndsTheInputOnALineOfItsOwn) {
   };
   for (const auto& c : cases) {
     child_process child = start(on_terminal());
-    send_input(child, c.typed);
+    type_at_terminal(child, c.typed);
     child_result result = finish_child(child, 10);
     EXPECT_EQ(result.status, c.status) << c.name;
     // On a terminal the error's line is among the screen's.
-    EXPECT_BYTES_EQ(result.output, terminal_banner + menu + c.shown) << c.name;
+    EXPECT_BYTES_EQ(without_echoes(child, result.output),
+                    terminal_banner + menu + c.shown)
+        << c.name;
   }
 }
 
 TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
   if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
   child_process child = start(on_terminal());
-  send_input(child, "1\nS.CFG\n3\n");
+  type_at_terminal(child, "1\nS.CFG\n3\n");
   ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10));
   ASSERT_TRUE(wait_until_sleeping(child, 10));
   // SIGSTOP, not SIGTSTP: the terminal's only process group has no parent
@@ -731,11 +823,11 @@ TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
   EXPECT_TRUE(
       wait_for_output(child, "\nWork Directory: \nWork Directory: ", 10));
   // The question asked again takes the answer.
-  send_input(child, "W\n\x04");
+  type_at_terminal(child, "W\n\x04");
   child_result result = finish_child(child, 10);
   EXPECT_EQ(result.status, 1);
   EXPECT_BYTES_EQ(
-      result.output,
+      without_echoes(child, result.output),
       terminal_banner + menu +
           "\nName of Configuration File: "
           "\nWildcat! Version # {2 or 3}: "
@@ -792,6 +884,25 @@ TEST_F(ZephTest, UnderWineAConsoleIsReadAsUtf8AndStoredInCodePage437) {
                   "ATFILTER    = N\r\n"
                   "VERBOSE     = Y\r\n"
                   "LOCSYSOP    = Z\x81rich\r\n");
+}
+
+TEST_F(ZephTest, UnderWineTheConsolesOwnColoursComeBackAfterTheTitle) {
+  if (!under_wine()) GTEST_SKIP() << "needs ZEPH_RUNNER=wine";
+  // The operator's colours, chosen in cmd as "color 1E": yellow on blue.
+  std::string binary = "Z:" + zeph_nopause().back();
+  std::replace(binary.begin(), binary.end(), '/', '\\');
+  std::vector<std::string> command = runner_words();
+  command.insert(command.end(), {"cmd", "/c", "color 1E & " + binary});
+  child_process child = start_child(command, directory_, on_terminal());
+  ASSERT_TRUE(wait_for_output(child, "Enter Choice:", 30));
+  send_input(child, "5\r");
+  child_result result = finish_child(child, 30);
+  EXPECT_NE(result.output.find("\x1b[96m                    \u00ab"),
+            std::string::npos);
+  // Wine's console draws yellow, colour 14, as bright yellow; grey, colour
+  // 7, would be its default.
+  EXPECT_NE(result.output.find("\x1b[93mAvailable Commands"), std::string::npos)
+      << result.output;
 }
 
 TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
@@ -855,10 +966,8 @@ TEST_F(ZephTest, AFailedDeleteIsToldAfterTheConfirmation) {
     const char* name;
     std::string message;
   } cases[] = {
-      {"MISSING.CFG", not_found},
-      {"", not_found},
-      {"nodir/X.CFG", not_found},
-      {"dir", denied},
+      {"MISSING.CFG", not_found}, {"", not_found},
+      {"nodir/X.CFG", not_found}, {"dir", denied},
       {"RO.CFG", denied},
   };
   for (const auto& c : cases) {

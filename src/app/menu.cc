@@ -10,6 +10,7 @@
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "console/system.h"
+#include "console/terminal.h"
 #include "files/delete_config.h"
 
 namespace {
@@ -46,6 +47,10 @@ std::int16_t read_menu_choice() {
 
 int run_command_loop() {
   system_start();
+  // Whatever a previous program left the terminal in, the dialog needs its
+  // own modes; the operator gets the old ones back at the end.
+  terminal_save_modes();
+  terminal_set_dialog_modes();
   start_screen();
   start_input();
   start_shutdown();
@@ -69,6 +74,7 @@ int run_command_loop() {
     set_command_running(false);
   }
   flush_screen();
+  terminal_restore_modes();
   return 0;
 }
 

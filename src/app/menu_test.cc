@@ -108,3 +108,37 @@ TEST(CommandLoopTest, EndOfInputAtATerminalBreaksTheLineFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLoopTest, TheTerminalsModesAreSetAtTheStartAndRestoredAtEveryEnd) {
+  const struct {
+    const char* name;
+    const char* typed;
+    int interrupt_at_read;
+  } cases[] = {
+      {"Exit", "5\n", 0},
+      {"the end of input at the menu", "", 0},
+      {"the end of input inside a command", "3\n", 0},
+      {"an interrupt", "3\n", 2},
+  };
+  for (const auto& c : cases) {
+    fake_console console;
+    console.input = c.typed;
+    console.interrupt_at_read = c.interrupt_at_read;
+    fake_system_reset(console);
+    bool asked_in_dialog_modes = false;
+    fake_on_wait([&] {
+      asked_in_dialog_modes = fake_terminal_modes() == "{save}{set}";
+    });
+    try {
+      run_command_loop();
+    } catch (const fake_exit&) {
+    }
+    fake_on_wait(nullptr);
+    EXPECT_TRUE(asked_in_dialog_modes) << c.name;
+    EXPECT_EQ(fake_terminal_modes(), "{save}{set}{restore}") << c.name;
+  }
+}
+
+}  // namespace

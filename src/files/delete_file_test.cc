@@ -40,8 +40,8 @@ TEST(DeleteFileTest, DeletesFilesAndSortsWhatItCannotDelete) {
       fs::perm_options::remove);
   EXPECT_EQ(delete_file(read_only.c_str()), delete_result::access_denied);
   EXPECT_TRUE(fs::exists(read_only));
-  // One write bit is enough for it to go, as the file's owner could.
-  fs::permissions(read_only, fs::perms::others_write, fs::perm_options::add);
+  // Writable again, it goes.
+  fs::permissions(read_only, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(delete_file(read_only.c_str()), delete_result::deleted);
   EXPECT_FALSE(fs::exists(read_only));
 

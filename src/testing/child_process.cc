@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 double seconds_now() {
   timespec time{};
@@ -59,6 +60,7 @@ struct launch {
   const char* input_file;  // nullptr when standard input is a pipe
   const child_options* options;
   int report;  // write end of the pipe that start_failure goes through
+  std::vector<char*> environment;
 };
 
 [[noreturn]] void fail_in_child(const launch& plan, start_step step) {
@@ -87,17 +89,15 @@ struct launch {
   }
   if (plan.options->close_output) close(STDOUT_FILENO);
   if (plan.options->close_error) close(STDERR_FILENO);
-  execvp(plan.arguments[0], plan.arguments.data());
+  execvpe(plan.arguments[0], plan.arguments.data(), plan.environment.data());
   fail_in_child(plan, start_step::exec);
 }
 
-// Returns the terminal mode that child_options::terminal and
-// terminal_by_bytes describe.
-termios terminal_mode(const child_options& options) {
+// Returns the terminal mode that child_options::terminal describes.
+termios line_mode() {
   termios mode{};
   cfmakeraw(&mode);
-  mode.c_lflag |= ISIG;
-  if (!options.terminal_by_bytes) mode.c_lflag |= ICANON;
+  mode.c_lflag |= ICANON | ISIG;
   mode.c_cc[VINTR] = 0x03;   // Ctrl-C
   mode.c_cc[VQUIT] = 0x1c;   // Ctrl-backslash
   mode.c_cc[VERASE] = 0x7f;  // Backspace
@@ -108,6 +108,14 @@ termios terminal_mode(const child_options& options) {
   mode.c_cc[VTIME] = 0;
   cfsetispeed(&mode, B38400);
   cfsetospeed(&mode, B38400);
+  return mode;
+}
+
+// Returns the mode that child_options::terminal describes, with what
+// left_mode changes in it.
+termios terminal_mode(const child_options& options) {
+  termios mode = line_mode();
+  if (options.left_mode) options.left_mode(mode);
   return mode;
 }
 
@@ -203,12 +211,25 @@ child_process start_child(const std::vector<std::string>& command,
     ADD_FAILURE() << "no command to start";
     return child;
   }
-  launch plan{{}, directory.c_str(), nullptr, &options, -1};
+  launch plan{{}, directory.c_str(), nullptr, &options, -1, {}};
   std::transform(
       command.begin(), command.end(), std::back_inserter(plan.arguments),
       [](const std::string& word) { return const_cast<char*>(word.c_str()); });
   plan.arguments.push_back(nullptr);
   if (!options.input_file.empty()) plan.input_file = options.input_file.c_str();
+  // The test's environment, with TERM as the options say.
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (std::strncmp(*variable, "TERM=", 5) != 0) {
+      environment.emplace_back(*variable);
+    }
+  }
+  if (options.term != nullptr)
+    environment.push_back(std::string("TERM=") + options.term);
+  for (std::string& variable : environment) {
+    plan.environment.push_back(variable.data());
+  }
+  plan.environment.push_back(nullptr);
 
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
@@ -325,6 +346,52 @@ void send_input(child_process& child, const std::string& text) {
     // Keep the child's output flowing, so that neither side blocks.
     pump(child, 0);
   }
+}
+
+termios line_mode_for_test() { return line_mode(); }
+
+void type_at_terminal(child_process& child, const std::string& text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find_first_of("\n\x04", begin);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(begin, end - begin);
+    begin = end;
+    if (!wait_until_sleeping(child, 10)) return;
+    // Asleep, it has written all it had to say before the read; what is on
+    // its way through the terminal arrives within moments.
+    std::size_t before = 0;
+    do {
+      before = child.output_text.size();
+      pump(child, 10);
+    } while (child.output_text.size() != before);
+    std::string echo = line;
+    // Ctrl-D ends the line unechoed.
+    echo.erase(std::remove(echo.begin(), echo.end(), '\x04'), echo.end());
+    child.echoes.emplace_back(before, echo);
+    send_input(child, line);
+    // Past its echo, the child has read the line and answers it.
+    wait_for_output_size(child, before + echo.size() + 1, 10);
+  }
+}
+
+std::string without_echoes(const child_process& child,
+                           const std::string& output) {
+  std::string screen = output;
+  for (auto echo = child.echoes.rbegin(); echo != child.echoes.rend(); ++echo) {
+    if (screen.compare(echo->first, echo->second.size(), echo->second) != 0) {
+      ADD_FAILURE() << "the echo of \"" << echo->second << "\" is not at "
+                    << echo->first;
+      continue;
+    }
+    screen.erase(echo->first, echo->second.size());
+  }
+  return screen;
+}
+
+bool read_terminal_mode(const child_process& child, termios* mode) {
+  // On Linux the controlling side reads the terminal's own mode.
+  return child.output >= 0 && tcgetattr(child.output, mode) == 0;
 }
 
 void close_input(child_process& child) { close_fd(child.input); }

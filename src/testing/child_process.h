@@ -12,9 +12,12 @@
 #define ZEPH_TESTING_CHILD_PROCESS_H_
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How the child starts.
@@ -24,13 +27,14 @@ struct child_options {
   // nor turns the program's "\n" into "\r\n": the output is the program's
   // own bytes, and stdout and stderr are one stream.
   bool terminal = false;
-  // On that terminal, non-canonical mode instead ("stty -icanon min 1"): a
-  // read returns what has been typed as soon as there is a byte, so that
-  // the program can see a line, or a character, in pieces.
-  bool terminal_by_bytes = false;
   // That terminal not the child's controlling one: its hangup then sends no
   // SIGHUP, and the program learns of it only from its reads.
   bool terminal_not_controlling = false;
+  // On a terminal: what a previous program left changed in that mode
+  // (stty raw -echo, say), before this one starts.
+  std::function<void(termios&)> left_mode;
+  // The child's TERM; nullptr leaves it unset.
+  const char* term = "xterm";
   // When not empty, standard input is this file instead of a pipe.
   std::string input_file;
   // Signals set to SIG_IGN in the child before exec, as nohup does.
@@ -54,6 +58,8 @@ struct child_process {
   // At most this many bytes are taken in one read of the output: a small
   // value makes a slow reader.
   std::size_t read_size = 65536;
+  // Where type_at_terminal's typing was echoed in output_text, and what.
+  std::vector<std::pair<std::size_t, std::string>> echoes;
   // Set once the child has been waited for.
   bool ended = false;
   int wait_status = 0;
@@ -78,6 +84,26 @@ child_process start_child(const std::vector<std::string>& command,
 
 // Writes text to the child's standard input, reading its output meanwhile.
 void send_input(child_process& child, const std::string& text);
+
+// Returns the mode that a terminal child starts in, before left_mode:
+// canonical lines with Ctrl-C and Ctrl-D, no echo, no output processing.
+termios line_mode_for_test();
+
+// Types text at the child's terminal as an operator does, a line at a time
+// (a line ends at a line feed or a Ctrl-D), each once the child waits for it
+// with all it wrote before read, so that the terminal's echo of each line
+// lands at a known place in the output. Stops when the child ends.
+void type_at_terminal(child_process& child, const std::string& text);
+
+// Returns output, the child's output on a terminal, without the echoes of
+// what type_at_terminal typed; fails the test where an echo is not where it
+// was expected.
+std::string without_echoes(const child_process& child,
+                           const std::string& output);
+
+// Reads the mode of the child's terminal, which outlives the child for as
+// long as the test holds its controlling side. Returns false when it cannot.
+bool read_terminal_mode(const child_process& child, termios* mode);
 
 // Closes the child's standard input.
 void close_input(child_process& child);

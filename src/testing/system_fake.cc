@@ -23,6 +23,8 @@ int late_reads = 0;
 // Standard output and standard error as written.
 std::string output;
 std::string error_output;
+// What was done to the terminal's modes.
+std::string terminal_modes;
 std::vector<std::string> screens_at_pauses;
 int screen_writes = 0;
 // True when output is not recorded.
@@ -52,6 +54,7 @@ void fake_system_reset(const fake_console& new_console) {
   late_reads = 0;
   output.clear();
   error_output.clear();
+  terminal_modes.clear();
   screens_at_pauses.clear();
   screen_writes = 0;
   wait_hook = nullptr;
@@ -149,3 +152,11 @@ void terminal_clear_screen() { record("{clear}"); }
 void terminal_set_colour(text_colour colour) {
   record(colour == text_colour::light_cyan ? "{colour 11}" : "{colour 7}");
 }
+
+void terminal_save_modes() { terminal_modes += "{save}"; }
+
+void terminal_set_dialog_modes() { terminal_modes += "{set}"; }
+
+void terminal_restore_modes() { terminal_modes += "{restore}"; }
+
+const std::string& fake_terminal_modes() { return terminal_modes; }

@@ -68,6 +68,10 @@ int fake_pauses();
 // Returns what was written to standard error.
 const std::string& fake_error_output();
 
+// Returns what was done to the terminal's modes, in order: "{save}",
+// "{set}" and "{restore}" for each call.
+const std::string& fake_terminal_modes();
+
 // Returns how often standard input was read after it had reported its end.
 int fake_reads_after_end();
 
