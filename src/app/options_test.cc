@@ -11,54 +11,54 @@ TEST(OptionsTest, TheFirstOfHelpVersionAndAnUnknownArgumentDecides) {
   const struct {
     const char* name;
     std::vector<const char*> arguments;
-    option_action action;
     std::string refused;
+    option_action action;
     bool utf_8;
     bool strict;
   } cases[] = {
-      {"no argument", {}, option_action::run, "", false, false},
-      {"--utf-8", {"--utf-8"}, option_action::run, "", true, false},
-      {"--strict", {"--strict"}, option_action::run, "", false, true},
+      {"no argument", {}, "", option_action::run, false, false},
+      {"--utf-8", {"--utf-8"}, "", option_action::run, true, false},
+      {"--strict", {"--strict"}, "", option_action::run, false, true},
       {"both, twice",
        {"--strict", "--utf-8", "--strict"},
-       option_action::run,
        "",
+       option_action::run,
        true,
        true},
-      {"--help", {"--help"}, option_action::help, "", false, false},
-      {"--version", {"--version"}, option_action::version, "", false, false},
+      {"--help", {"--help"}, "", option_action::help, false, false},
+      {"--version", {"--version"}, "", option_action::version, false, false},
       {"--help before an unknown one",
        {"--help", "--bogus"},
-       option_action::help,
        "",
+       option_action::help,
        false,
        false},
       {"an unknown one before --version",
        {"--bogus", "--version"},
-       option_action::refuse,
        "--bogus",
+       option_action::refuse,
        false,
        false},
-      {"a short option", {"-h"}, option_action::refuse, "-h", false, false},
+      {"a short option", {"-h"}, "-h", option_action::refuse, false, false},
       {"an operand",
        {"answers.txt"},
-       option_action::refuse,
        "answers.txt",
+       option_action::refuse,
        false,
        false},
       {"an abbreviation",
        {"--he"},
-       option_action::refuse,
        "--he",
+       option_action::refuse,
        false,
        false},
       {"an option in another case",
        {"--UTF-8"},
-       option_action::refuse,
        "--UTF-8",
+       option_action::refuse,
        false,
        false},
-      {"an empty argument", {""}, option_action::refuse, "", false, false},
+      {"an empty argument", {""}, "", option_action::refuse, false, false},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv = {"zeph"};
