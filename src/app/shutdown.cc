@@ -4,6 +4,7 @@
 #include "console/hooks.h"
 #include "console/screen.h"
 #include "console/system.h"
+#include "console/terminal.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void close_open_file() {
 // way that interrupt ends a program.
 [[noreturn]] void end_session_at_interrupt() {
   close_open_file();
+  terminal_restore_modes();
   system_exit_by_interrupt();
 }
 
@@ -48,6 +50,7 @@ void write_out_file_and_screen() {
     close_open_file();
     write_error("zeph: input ended before the dialog was complete\n");
   }
+  terminal_restore_modes();
   system_exit(command_running ? 1 : 0);
 }
 
