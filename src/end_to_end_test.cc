@@ -838,6 +838,39 @@ TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
                   "WORK        = W\r\n");
 }
 
+TEST_F(ZephTest, AStopGivesTheTerminalItsModesBackAndAContinueTakesThem) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  child_options options = on_terminal();
+  options.job_control = true;
+  // As a previous program left it: Enter's carriage return ends no line.
+  options.left_mode = [](termios& mode) { mode.c_iflag &= ~ICRNL; };
+  child_process child = start(options);
+  type_at_terminal(child, "1\n");
+  const std::string question = "\nName of Configuration File: ";
+  ASSERT_TRUE(wait_for_output(child, question, 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  termios mode{};
+  ASSERT_TRUE(read_terminal_mode(child, &mode));
+  EXPECT_NE(mode.c_iflag & ICRNL, 0u) << "the dialog's modes";
+  // What Ctrl-Z sends, without the echo that the key would add.
+  send_signal(child, SIGTSTP);
+  ASSERT_TRUE(wait_until_stopped(child, 10));
+  ASSERT_TRUE(read_terminal_mode(child, &mode));
+  EXPECT_EQ(mode.c_iflag & ICRNL, 0u) << "the operator's modes while stopped";
+  send_signal(child, SIGCONT);  // fg
+  EXPECT_TRUE(wait_for_output(child, question + question, 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  ASSERT_TRUE(read_terminal_mode(child, &mode));
+  EXPECT_NE(mode.c_iflag & ICRNL, 0u) << "the dialog's modes again";
+  // Enter, as this terminal sends it.
+  send_input(child, "T.CFG\r2\r");
+  EXPECT_TRUE(wait_for_output(child, "Work Directory: ", 10));
+  send_input(child, "\x04");
+  child_result result = finish_child(child, 10);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(read_file("T.CFG"), "SYSTEM      = WILDCAT2\r\n");
+}
+
 TEST_F(ZephTest, UnderWineAConsoleIsReadAsUtf8AndStoredInCodePage437) {
   if (!under_wine()) GTEST_SKIP() << "needs ZEPH_RUNNER=wine";
   // Wine gives a program on a terminal a console of its own, which draws the

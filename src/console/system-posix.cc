@@ -33,6 +33,7 @@
 
 #include "console/code_page.h"
 #include "console/system.h"
+#include "console/terminal.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ constexpr int interrupt_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void on_signal(int signal_number) {
   bool interrupt = signal_number != SIGCONT;
+  // Whoever had the terminal while the program was stopped may have changed
+  // its modes.
+  if (!interrupt) terminal_set_dialog_modes();
   if (interrupt && received_signal == 0) received_signal = signal_number;
   sig_atomic_t current = zone;
   if (current == zone_none || (!interrupt && current != zone_input)) return;
@@ -106,6 +110,40 @@ void install_handler(int signal_number) {
   // Calls outside the zones go on; those inside are jumped out of anyway.
   action.sa_flags = SA_RESTART;
   sigaction(signal_number, &action, nullptr);
+}
+
+void install_stop_handler();
+
+// At SIGTSTP (Ctrl-Z), gives the operator back the terminal's own modes for
+// the stop, stops as SIGTSTP does, and takes the dialog's again after the
+// continue. Where the stop cannot happen (a group with no shell above it),
+// the program goes on at once, as it would have.
+void on_stop(int) {
+  int saved_errno = errno;
+  terminal_restore_modes();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(SIGTSTP);
+  // Continued. SIGCONT, held back meanwhile, asks the question again once
+  // this returns.
+  sigprocmask(SIG_BLOCK, &just_this, nullptr);
+  install_stop_handler();
+  terminal_set_dialog_modes();
+  errno = saved_errno;
+}
+
+void install_stop_handler() {
+  struct sigaction action {};
+  action.sa_handler = on_stop;
+  // No handler jumps out of this one.
+  sigemptyset(&action.sa_mask);
+  for (int blocked : interrupt_signals) sigaddset(&action.sa_mask, blocked);
+  sigaddset(&action.sa_mask, SIGCONT);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
 }
 
 bool ignored_at_start(int signal_number) {
@@ -226,6 +264,8 @@ void system_start() {
     if (signal_number == SIGHUP) hangup_handled = true;
   }
   if (input_terminal) install_handler(SIGCONT);
+  // A stop that was ignored at the start stays ignored too.
+  if (input_terminal && !ignored_at_start(SIGTSTP)) install_stop_handler();
   // When the reader of our output goes away ("zeph < answers | head"), the
   // dialog must still finish the file: a failed write is only a failed write.
   signal(SIGPIPE, SIG_IGN);

@@ -93,6 +93,37 @@ struct launch {
   fail_in_child(plan, start_step::exec);
 }
 
+// Runs in the child that forkpty made, the terminal's session leader: starts
+// the program as a shell starts a job, in a process group of its own that
+// holds the terminal, then waits for it and ends as it ended.
+[[noreturn]] void run_as_job(const launch& plan) {
+  pid_t program = fork();
+  if (program < 0) fail_in_child(plan, start_step::terminal);
+  if (program == 0) {
+    if (setpgid(0, 0) != 0) fail_in_child(plan, start_step::terminal);
+    // Out of the foreground until this call, which SIGTTOU would stop.
+    signal(SIGTTOU, SIG_IGN);
+    if (tcsetpgrp(STDIN_FILENO, getpgrp()) != 0) {
+      fail_in_child(plan, start_step::terminal);
+    }
+    signal(SIGTTOU, SIG_DFL);
+    become_command(plan);
+  }
+  // The program's exec, or its failure, is what the test waits for.
+  close(plan.report);
+  int status = 0;
+  while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    signal(WTERMSIG(status), SIG_DFL);
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_UNBLOCK, &all, nullptr);
+    raise(WTERMSIG(status));
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
 // Returns the terminal mode that child_options::terminal describes.
 termios line_mode() {
   termios mode{};
@@ -263,6 +294,7 @@ child_process start_child(const std::vector<std::string>& command,
         fail_in_child(plan, start_step::terminal);
       }
       if (device > STDERR_FILENO) close(device);
+      if (options.job_control) run_as_job(plan);
       become_command(plan);
     }
     int failure = errno;
@@ -282,6 +314,10 @@ child_process start_child(const std::vector<std::string>& command,
     if (!started(child, report[0], command[0])) {
       close_fd(child.input);
       close_fd(child.output);
+    } else if (options.job_control) {
+      // The job's group, led by the program, holds the terminal.
+      child.program = tcgetpgrp(controller);
+      if (child.program <= 0) ADD_FAILURE() << "no job on the terminal";
     }
     return child;
   }
@@ -412,7 +448,7 @@ void send_signal(const child_process& child, int signal_number) {
     ADD_FAILURE() << "the child ended before signal " << signal_number;
     return;
   }
-  if (kill(child.pid, signal_number) != 0) {
+  if (kill(child.program > 0 ? child.program : child.pid, signal_number) != 0) {
     ADD_FAILURE() << "kill: " << std::strerror(errno);
   }
 }
@@ -435,10 +471,31 @@ bool wait_for_output_size(child_process& child, std::size_t bytes,
   return true;
 }
 
+namespace {
+
+// Returns the state of the program's process as /proc tells it ('S' asleep,
+// 'T' stopped, 'Z' ended...), '?' when it cannot be read, or 0 when there is
+// no /proc to tell.
+char process_state(const child_process& child) {
+  pid_t pid = child.program > 0 ? child.program : child.pid;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return std::ifstream("/proc/self/stat") ? '?' : 0;
+  std::string line(std::istreambuf_iterator<char>(stat), {});
+  // The state follows the program's name, which ends at the last ')'.
+  std::size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < line.size()
+             ? line[name_end + 2]
+             : '?';
+}
+
+}  // namespace
+
 bool wait_until_sleeping(const child_process& child, double seconds) {
   if (child.pid <= 0 || child.ended) return false;
   double deadline = seconds_now() + seconds;
-  const std::string stat_path = "/proc/" + std::to_string(child.pid) + "/stat";
+  const std::string stat_path =
+      "/proc/" + std::to_string(child.program > 0 ? child.program : child.pid) +
+      "/stat";
   for (;;) {
     std::ifstream stat(stat_path);
     if (!stat) {
@@ -460,6 +517,16 @@ bool wait_until_sleeping(const child_process& child, double seconds) {
 
 bool wait_until_stopped(child_process& child, double seconds) {
   double deadline = seconds_now() + seconds;
+  if (child.program > 0) {
+    // Not this process's child: only /proc can tell.
+    for (;;) {
+      char state = process_state(child);
+      if (state == 'T') return true;
+      if (state != 'S' && state != 'R' && state != 'D') return false;
+      if (seconds_now() > deadline) return false;
+      poll(nullptr, 0, 2);
+    }
+  }
   while (child.pid > 0 && !child.ended) {
     int status = 0;
     pid_t got = waitpid(child.pid, &status, WNOHANG | WUNTRACED);

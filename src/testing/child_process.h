@@ -33,6 +33,11 @@ struct child_options {
   // On a terminal: what a previous program left changed in that mode
   // (stty raw -echo, say), before this one starts.
   std::function<void(termios&)> left_mode;
+  // On a terminal: the program runs as a shell's job does, in a process
+  // group of its own that holds the terminal, under a parent in the
+  // terminal's session, so that SIGTSTP can stop it (a terminal's only
+  // process group is never stopped by it).
+  bool job_control = false;
   // The child's TERM; nullptr leaves it unset.
   const char* term = "xterm";
   // When not empty, standard input is this file instead of a pipe.
@@ -49,6 +54,9 @@ struct child_options {
 
 struct child_process {
   pid_t pid = -1;
+  // The program itself when it runs as a job under pid, else -1; signals go
+  // to it.
+  pid_t program = -1;
   int input = -1;   // write end of the child's standard input
   int output = -1;  // read end of its standard output (the terminal's, on a
                     // pty)
