@@ -306,6 +306,109 @@ TEST_F(ZephTest, APipedAnswerIsTakenByteForByte) {
   EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG"), expected);
 }
 
+// Returns the UTF-16LE bytes of UTF-8 text of characters below U+10000.
+std::string utf16le(const std::string& utf8) {
+  std::string bytes;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : 3;
+    unsigned code = length == 1   ? lead
+                    : length == 2 ? lead & 0x1fu
+                                  : lead & 0x0fu;
+    for (std::size_t k = 1; k < length; ++k) {
+      code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3fu);
+    }
+    i += length;
+    bytes += static_cast<char>(code & 0xff);
+    bytes += static_cast<char>(code >> 8);
+  }
+  return bytes;
+}
+
+TEST_F(ZephTest, AnAnswerFileInUnicodeMakesTheFileTypingMakes) {
+  // Answers beyond ASCII, the file's name among them, with Windows' line
+  // ends, as Notepad and PowerShell write them.
+  create_session session;
+  session.name = "Gr\u00fc\u00dfe.CFG\r\n";
+  session.local = "Z\u00fcrich S\u00fcd\r\n";
+  const std::string answers = session.typed();
+  std::string expected = example_file;
+  expected.replace(expected.find("Local Operator"), 14,
+                   "Z\x81rich S\x81"
+                   "d");
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"UTF-8 with a mark", "\xef\xbb\xbf" + answers, {}},
+      {"UTF-8 with --utf-8", answers, {"--utf-8"}},
+      {"UTF-16LE with a mark", "\xff\xfe" + utf16le(answers), {}},
+  };
+  std::string typed_file = expected;
+  if (!under_runner()) {
+    // The same answers typed at a terminal, for the file they make there.
+    create_session typing = session;
+    typing.name = "Gr\u00fc\u00dfe.CFG\n";
+    typing.local = "Z\u00fcrich S\u00fcd\n";
+    child_process child = start(on_terminal());
+    type_at_terminal(child, typing.typed());
+    EXPECT_EQ(finish_child(child, 10).status, 0);
+    typed_file = read_file("Gr\u00fc\u00dfe.CFG");
+    EXPECT_BYTES_EQ(typed_file, expected);
+    fs::remove(path("Gr\u00fc\u00dfe.CFG"));
+  }
+  for (const auto& c : cases) {
+    std::vector<std::string> command = zeph_nopause();
+    command.insert(command.end(), c.options.begin(), c.options.end());
+    child_result result = run_child(command, c.bytes, directory_);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.error, "") << c.name;
+    // The name as the operator saw it, not its code page 437.
+    EXPECT_BYTES_EQ(read_file("Gr\u00fc\u00dfe.CFG"), typed_file) << c.name;
+    fs::remove(path("Gr\u00fc\u00dfe.CFG"));
+  }
+}
+
+TEST_F(ZephTest, ACodePage437AnswerFileStillGoesInByteForByte) {
+  // The same answers in code page 437, as DOS editors and iconv write them:
+  // no mark, no option.
+  create_session session;
+  session.name = "B\x81RO.CFG\n";
+  session.local =
+      "Z\x81rich S\x81"
+      "d \xae\xaf \xe1\n";
+  child_result result = run(session.typed());
+  EXPECT_EQ(result.status, 0);
+  std::string expected = example_file;
+  expected.replace(expected.find("Local Operator"), 14,
+                   "Z\x81rich S\x81"
+                   "d \xae\xaf \xe1");
+  // The name byte for byte on POSIX; on Windows its code page 437 read as
+  // Windows names files, which Wine writes as UTF-8.
+  EXPECT_BYTES_EQ(read_file(under_runner() ? "B\u00fcRO.CFG" : "B\x81RO.CFG"),
+                  expected);
+}
+
+TEST_F(ZephTest, ACharacterCutBetweenTwoReadsOfAPipeIsTakenWhole) {
+  if (under_runner()) GTEST_SKIP() << "needs /proc to see the program wait";
+  std::vector<std::string> command = zeph_nopause();
+  command.push_back("--utf-8");
+  child_process child = start_child(command, directory_);
+  send_input(child, "1\nCUT.CFG\n3\n");
+  ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10));
+  // The first of the two bytes of \u00fc, read before the second comes.
+  send_input(child, "W\xc3");
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  send_input(child, "\xbc\n");
+  ASSERT_TRUE(wait_for_output(child, "QWK Directory: ", 10));
+  close_input(child);
+  EXPECT_EQ(finish_child(child, 10).status, 1);
+  EXPECT_BYTES_EQ(read_file("CUT.CFG"),
+                  "SYSTEM      = WILDCAT3\r\n"
+                  "WORK        = W\x81\r\n");
+}
+
 TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
   child_process child = start();
   const char* const exchange[][2] = {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/options.h"
 #include "app/shutdown.h"
 #include "config/add_conferences.h"
 #include "config/create_config.h"
@@ -45,14 +44,14 @@ std::int16_t read_menu_choice() {
 
 }  // namespace
 
-int run_command_loop() {
+int run_command_loop(const program_options& options) {
   system_start();
   // Whatever a previous program left the terminal in, the dialog needs its
   // own modes; the operator gets the old ones back at the end.
   terminal_save_modes();
   terminal_set_dialog_modes();
   start_screen();
-  start_input();
+  start_input(options.utf_8);
   start_shutdown();
   show_banner();
   for (;;) {
@@ -80,7 +79,7 @@ int run_command_loop() {
 
 int run_program(int argc, const char* const* argv) {
   program_options options = parse_options(argc, argv);
-  if (options.action == option_action::run) return run_command_loop();
+  if (options.action == option_action::run) return run_command_loop(options);
   system_start();
   start_screen();
   return answer_options(options);

@@ -3,10 +3,12 @@
 #ifndef ZEPH_APP_MENU_H_
 #define ZEPH_APP_MENU_H_
 
+#include "app/options.h"
+
 // Runs the program: starts the console and the end of the session, shows
 // the banner once, then runs commands until the operator chooses Exit.
 // Returns the exit status, 0.
-int run_command_loop();
+int run_command_loop(const program_options& options = {});
 
 // Runs the program with its command line. Returns the exit status.
 int run_program(int argc, const char* const* argv);

@@ -259,14 +259,14 @@ std::int32_t parse_number(const char* text) {
 
 }  // namespace
 
-void start_input() {
+void start_input(bool unmarked_utf8) {
   std::memset(input_line, 0, sizeof input_line);
   pending_start = 0;
   pending_end = 0;
   pending_flaw = input_flaw::none;
   input_ended = false;
   plain_end = 0;
-  start_typing();
+  start_typing(unmarked_utf8);
 }
 
 std::int16_t low_16_bits(std::int32_t value) {

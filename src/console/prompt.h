@@ -21,9 +21,10 @@ extern answer_buffer input_line;
 // How prompt_input reads the answer.
 enum class prompt_mode { number, yes_no };
 
-// Zero-fills input_line and starts reading standard input afresh. Called once
-// when the program starts.
-void start_input();
+// Zero-fills input_line and starts reading standard input afresh, a pipe or
+// a file without a byte-order mark as UTF-8 with unmarked_utf8 (--utf-8).
+// Called once when the program starts.
+void start_input(bool unmarked_utf8 = false);
 
 // Writes prompt unchanged, reads the next line into buffer and, in number
 // mode, returns the line read as a 32-bit decimal number (0 when it has no

@@ -305,6 +305,216 @@ TEST(PromptInputTest, ATerminalsTypingIsTakenInCodePage437OrRefused) {
   }
 }
 
+// Returns the UTF-16 bytes of the UTF-8 text, little- or big-endian.
+std::string utf16_bytes(const std::string& utf8, bool little_endian) {
+  std::string bytes;
+  auto unit = [&](unsigned value) {
+    char low = static_cast<char>(value & 0xff);
+    char high = static_cast<char>(value >> 8);
+    bytes += little_endian ? std::string{low, high} : std::string{high, low};
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = lead < 0x80   ? 1
+                         : lead < 0xe0 ? 2
+                         : lead < 0xf0 ? 3
+                                       : 4;
+    unsigned code = length == 1   ? lead
+                    : length == 2 ? lead & 0x1fu
+                    : length == 3 ? lead & 0x0fu
+                                  : lead & 0x07u;
+    for (std::size_t k = 1; k < length; ++k) {
+      code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3fu);
+    }
+    i += length;
+    if (code >= 0x10000) {
+      unit(0xd800 + ((code - 0x10000) >> 10));
+      unit(0xdc00 + ((code - 0x10000) & 0x3ff));
+    } else {
+      unit(code);
+    }
+  }
+  return bytes;
+}
+
+// How an answer file is written.
+struct file_encoding {
+  const char* name;
+  std::string mark;
+  bool unmarked_utf8;  // --utf-8
+  bool utf16;
+  bool little_endian;
+};
+
+const file_encoding unicode_encodings[] = {
+    {"UTF-8 with a mark", "\xef\xbb\xbf", false, false, false},
+    {"UTF-8 with --utf-8", "", true, false, false},
+    {"UTF-8 with a mark and --utf-8", "\xef\xbb\xbf", true, false, false},
+    {"UTF-16LE", "\xff\xfe", false, true, true},
+    {"UTF-16BE", "\xfe\xff", false, true, false},
+};
+
+// Asks questions "Q: " questions on an answer file of bytes, read chunk
+// bytes a read (all at once for 0).
+asked ask_file(const std::string& bytes, bool unmarked_utf8, std::size_t chunk,
+               int questions) {
+  fake_console console;
+  console.input = bytes;
+  if (chunk != 0) console.chunks = {chunk};
+  asked outcome;
+  session_result run = run_call(console, [&] {
+    start_input(unmarked_utf8);
+    for (int i = 0; i < questions; ++i) {
+      outcome.result = prompt_input("Q: ", input_line, prompt_mode::number);
+    }
+  });
+  outcome.ended = !run.returned;
+  outcome.answer = input_line;
+  outcome.output = run.output;
+  return outcome;
+}
+
+TEST(PromptInputTest, AnAnswerFileInUnicodeIsTakenAsTypingIs) {
+  const std::string lacks =
+      "\a\tAnswer has a character that code page 437 lacks!\n";
+  const std::string too_long = "\a\tAnswer too long! At most 79 characters.\n";
+  std::string u79;
+  for (int i = 0; i < 79; ++i) u79 += "\u00fc";
+  const struct {
+    std::string typed;    // as UTF-8
+    std::string answer;   // when taken
+    std::string message;  // when refused
+  } cases[] = {
+      {"Z\u00fcrich S\u00fcd",
+       "Z\x81rich S\x81"
+       "d",
+       ""},
+      {"a\tb\r", "a\tb", ""},
+      {u79, std::string(79, '\x81'), ""},
+      {u79 + "\u00fc", "", too_long},
+      {"\u20acuro", "", lacks},
+      {"\U0001f600", "", lacks},
+      {std::string("a\0b", 3), "", "\a\tAnswer has a NUL byte!\n"},
+  };
+  for (const file_encoding& encoding : unicode_encodings) {
+    for (const auto& c : cases) {
+      for (const line_position& at : line_positions) {
+        for (std::size_t chunk : {0, 1, 3}) {
+          std::string text = at.before + c.typed + "\nok\n";
+          std::string bytes =
+              encoding.mark + (encoding.utf16
+                                   ? utf16_bytes(text, encoding.little_endian)
+                                   : text);
+          asked outcome =
+              ask_file(bytes, encoding.unmarked_utf8, chunk, at.questions);
+          std::string where = std::string(encoding.name) + ", " + c.typed +
+                              ", " + at.name + ", chunk " +
+                              std::to_string(chunk);
+          if (c.message.empty()) {
+            EXPECT_BYTES_EQ(outcome.answer, c.answer) << where;
+            EXPECT_BYTES_EQ(outcome.output, at.asked + "Q: ") << where;
+          } else {
+            EXPECT_BYTES_EQ(outcome.answer, "ok") << where;
+            EXPECT_BYTES_EQ(outcome.output,
+                            at.asked + "Q: " + c.message + "Q: ")
+                << where;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(PromptInputTest, AMalformedSequenceInAnAnswerFileRefusesItsAnswer) {
+  const std::string lacks =
+      "\a\tAnswer has a character that code page 437 lacks!\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool unmarked_utf8;
+    std::string output;
+  } cases[] = {
+      {"a byte that is not UTF-8",
+       "\xef\xbb\xbf"
+       "a\xff"
+       "b\nok\n",
+       false, "Q: " + lacks + "Q: "},
+      {"a cut sequence", "\xc3(\nok\n", true, "Q: " + lacks + "Q: "},
+      {"a surrogate encoded in UTF-8", "\xed\xa0\x80\nok\n", true,
+       "Q: " + lacks + "Q: "},
+      {"a lone high surrogate in UTF-16LE",
+       std::string("\xff\xfe"
+                   "a\0\x00\xd8\n\0o\0k\0\n\0",
+                   14),
+       false, "Q: " + lacks + "Q: "},
+      {"a lone low surrogate in UTF-16BE",
+       std::string("\xfe\xff\xdc\x00\0\n\0o\0k\0\n", 12), false,
+       "Q: " + lacks + "Q: "},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : {0, 1}) {
+      asked outcome = ask_file(c.bytes, c.unmarked_utf8, chunk, 1);
+      EXPECT_BYTES_EQ(outcome.output, c.output)
+          << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(PromptInputTest, AByteOrderMarkIsNoPartOfTheFirstAnswer) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool unmarked_utf8;
+    std::string answer;
+  } cases[] = {
+      {"UTF-8",
+       "\xef\xbb\xbf"
+       "5\n",
+       false, "5"},
+      {"UTF-16LE",
+       std::string("\xff\xfe"
+                   "5\0\n\0",
+                   6),
+       false, "5"},
+      {"UTF-16BE",
+       std::string("\xfe\xff\0"
+                   "5\0\n",
+                   6),
+       false, "5"},
+      // Not at the very start, it is a character like any other, and code
+      // page 437 lacks it.
+      {"UTF-8 after a space, with --utf-8",
+       " \xef\xbb\xbf"
+       "5\n5\n",
+       true, "5"},
+      // Without a mark the first bytes are code page 437, byte for byte.
+      {"a code page 437 answer that looks like the start of one",
+       "\xef\xbb"
+       "x\n",
+       false,
+       "\xef\xbb"
+       "x"},
+      {"two bytes only", "\xff\xfe", false, ""},
+      {"code page 437 beginning like UTF-16",
+       "\xfe"
+       "a\n",
+       false,
+       "\xfe"
+       "a"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : {0, 1}) {
+      asked outcome = ask_file(c.bytes, c.unmarked_utf8, chunk, 1);
+      if (c.answer.empty()) {
+        EXPECT_TRUE(outcome.ended) << c.name;
+        continue;
+      }
+      EXPECT_BYTES_EQ(outcome.answer, c.answer)
+          << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
 TEST(PromptInputTest, AContinueAfterAStopAsksTheQuestionAgain) {
   fake_console console;
   console.input = "7\n";

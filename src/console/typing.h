@@ -1,7 +1,8 @@
 // Standard input as the reader takes it: code page 437 text. A pipe or a file
-// is handed on as it is read; typing (UTF-8 from a POSIX terminal, UTF-16
-// from a Windows console) is decoded here, on both platforms and in the
-// tests alike, a line at a time, so that what the decoding met (a character
+// in code page 437 is handed on as it is read; typing (UTF-8 from a POSIX
+// terminal, UTF-16 from a Windows console) and answer files in UTF-8 or
+// UTF-16 are decoded here, on both platforms and in the tests alike, a line
+// at a time, so that what the decoding met (a character
 // that code page 437 lacks, a control character) belongs to the line it is
 // in. A character that a read cuts in two is held until its rest comes.
 #ifndef ZEPH_CONSOLE_TYPING_H_
@@ -62,8 +63,15 @@ input_chunk typing_next_line(typing_decoder<Unit>& decoder,
                              typing_read<Unit> read, char* buffer,
                              std::size_t capacity);
 
-// Starts reading standard input afresh, holding nothing.
-void start_typing();
+// Starts reading standard input afresh, holding nothing. A pipe or a file
+// is looked at for a byte-order mark (UTF-8, UTF-16LE or UTF-16BE), which
+// selects how all of it is decoded, as a terminal's typing is; without one
+// it is code page 437 byte for byte, or UTF-8 with unmarked_utf8.
+void start_typing(bool unmarked_utf8);
+
+// Returns true when standard input is decoded from Unicode: typed at a
+// terminal, or an answer file in UTF-8 or UTF-16.
+bool input_decoded_from_unicode();
 
 // Returns true when a read of standard input would have to wait for the
 // operator.

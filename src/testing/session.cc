@@ -46,7 +46,8 @@ session_result run_watched(const fake_console& console,
 
 session_result run_program(const fake_console& console,
                            const session_watch& watch) {
-  return run_watched(console, watch, run_command_loop);
+  return run_watched(console, watch,
+                     [&watch] { return run_command_loop(watch.options); });
 }
 
 session_result run_program(const std::string& typed) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "app/options.h"
 #include "testing/system_fake.h"
 
 // What a run left behind.
@@ -36,6 +37,8 @@ struct session_watch {
   bool record_output = true;
   // Called each time the program is about to wait (fake_on_wait).
   std::function<void()> on_wait;
+  // The command line's options.
+  program_options options;
 };
 
 // Runs the program from its start, the command loop, on console and the
