@@ -254,15 +254,18 @@ TEST_F(ZephTest, EndOfInputAtTheMenuEndsWithStatusZero) {
   const struct {
     const char* name;
     std::string typed;
+    int status;
+    std::string error;
   } cases[] = {
-      {"no input at all", ""},
-      {"after an invalid choice", "4\n"},
-      {"at a Ctrl-Z byte", "\x1a"},
+      {"no input at all", "", 0, ""},
+      {"at a Ctrl-Z byte", "\x1a", 0, ""},
+      // An answer file that went wrong says so, whenever it ends.
+      {"after an invalid choice", "4\n", 1, "zeph: line 1: Invalid Choice!\n"},
   };
   for (const auto& c : cases) {
     child_result result = run(c.typed);
-    EXPECT_EQ(result.status, 0) << c.name;
-    EXPECT_BYTES_EQ(result.error, "") << c.name;
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_BYTES_EQ(result.error, c.error) << c.name;
   }
 }
 
@@ -270,7 +273,7 @@ TEST_F(ZephTest, ThePauseLastsOneSecond) {
   double start = seconds_now();
   child_result result = run_child(zeph(), "4\n5\n", directory_);
   double elapsed = seconds_now() - start;
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_BYTES_EQ(result.output,
                   banner + menu + "\n\t\aInvalid Choice!\n" + menu);
   EXPECT_GE(elapsed, 0.99);
@@ -295,8 +298,8 @@ TEST_F(ZephTest, TheTypicalCreateSessionWritesTheExampleFile) {
 
 TEST_F(ZephTest, APipedAnswerIsTakenByteForByte) {
   // An answer file is code page 437 text already: nothing is decoded, and
-  // no byte that a terminal would refuse is refused.
-  const std::string bytes = "Z\x81rich \xc3\xbc \x1b[D \x7f\xff";
+  // no byte but a control byte is refused.
+  const std::string bytes = "Z\x81rich \xc3\xbc \xae\xaf \xfe\xff";
   create_session session;
   session.local = bytes + "\n";
   child_result result = run(session.typed());
@@ -407,6 +410,95 @@ TEST_F(ZephTest, ACharacterCutBetweenTwoReadsOfAPipeIsTakenWhole) {
   EXPECT_BYTES_EQ(read_file("CUT.CFG"),
                   "SYSTEM      = WILDCAT3\r\n"
                   "WORK        = W\x81\r\n");
+}
+
+TEST_F(ZephTest, AnAnswerFileThatGoesWrongSaysSoAndStrictStopsIt) {
+  // Tried as a Windows operator would: the Create's folder is missing, and
+  // every later answer drifts onto the next question. The menu takes the
+  // version's 3 as Delete, whose name question takes the work directory's
+  // answer and whose confirmation takes the append answer.
+  const std::string drifting =
+      "1\nmissing/VOXA.CFG\n3\nvictim\ny\nN\nY\n\n\n\n5\n";
+  write_file("victim", "keep");
+  child_result lax = run(drifting);
+  EXPECT_EQ(lax.status, 1);
+  EXPECT_BYTES_CONTAIN(lax.error,
+                       "zeph: line 2: Error: Can't open file for writing!\n");
+  EXPECT_FALSE(exists("victim")) << "without --strict, the drift reaches it";
+
+  write_file("victim", "keep");
+  std::vector<std::string> command = zeph_nopause();
+  command.push_back("--strict");
+  child_result strict = run_child(command, drifting, directory_);
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_BYTES_EQ(strict.error,
+                  "zeph: line 2: Error: Can't open file for writing!\n");
+  EXPECT_BYTES_EQ(read_file("victim"), "keep");
+  // It stopped there: no pause, no menu, no question after.
+  EXPECT_BYTES_EQ(strict.output,
+                  banner + menu + "\nName of Configuration File: " +
+                      "\n\t\aError: Can't open file for writing!\n");
+}
+
+TEST_F(ZephTest, StrictClosesTheOpenFileWithWhatItHolds) {
+  std::vector<std::string> command = zeph_nopause();
+  command.push_back("--strict");
+  child_result result =
+      run_child(command, "1\nS.CFG\n3\nW\nQ\nR\n9\n3\ny\n", directory_);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_BYTES_EQ(result.error, "zeph: line 7: Invalid Choice!\n");
+  EXPECT_BYTES_EQ(read_file("S.CFG"),
+                  "SYSTEM      = WILDCAT3\r\nWORK        = W\r\n"
+                  "QWKDIR      = Q\r\nREPDIR      = R\r\n");
+}
+
+TEST_F(ZephTest, APipedRunWatchedOnATerminalShowsItsAnswers) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  const std::string answers = "2\nW.CFG\ny\n1\n12\nx\nn\n\n\n\n";
+  const std::string yes_no = "\nAllow private messages? {Y/N}: ";
+  // Each answer after its prompt, as if typed, the refused one too, with the
+  // standard error's line after its refusal; in UTF-8, the terminal's.
+  const std::string shown =
+      "\nEnter Choice: 2\n"
+      "\nName of Configuration File: W.CFG\n"
+      "Are you sure you want to add to this file? {Y/N} y\n"
+      "\nLocal Conference Number (Enter exits): 1\n"
+      "\nHub Conference Number: 12\n" +
+      yes_no + "x\n\a\tInvalid Response! Press Y or N.\n" +
+      "zeph: line 6: Invalid Response! Press Y or N.\n" + yes_no + "n\n" +
+      "\nConference TAG Letter: \n"
+      "\nNextMsg Number (Default 1): \n"
+      "\nLocal Conference Number (Enter exits): \n";
+  const std::string menu_without_prompt =
+      menu.substr(0, menu.size() - std::string("\nEnter Choice: ").size());
+  const struct {
+    const char* name;
+    std::string tail;    // after the answers above
+    std::string screen;  // after what they show
+    int status;
+  } cases[] = {
+      {"ended by Exit", "5\n", menu + "5\n", 1},
+      // The end of the input leaves the cursor on a line of its own.
+      {"ended by the end of the input", "", menu + "\n", 1},
+      {"a name in code page 437", "3\nB\x81RO\nn\n5\n",
+       menu +
+           "3\n\nName of Configuration file to DELETE: B\u00fcRO\n"
+           "\nAre you sure you want to DELETE this file? n\n" +
+           menu + "5\n",
+       1},
+  };
+  for (const auto& c : cases) {
+    write_file("answers", answers + c.tail);
+    child_options options = on_terminal();
+    options.input_file = path("answers");
+    child_process child = start(options);
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_BYTES_EQ(result.output,
+                    terminal_banner + menu_without_prompt + shown + c.screen)
+        << c.name;
+    fs::remove(path("W.CFG"));
+  }
 }
 
 TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
@@ -612,10 +704,11 @@ TEST_F(ZephTest, AClosedStandardDescriptorNeverBecomesTheFile) {
     int status;
     std::string file;
   } cases[] = {
-      {"standard output", true, false, session.typed().substr(named.size()), 0,
+      // The packer's invalid choice gives status 1.
+      {"standard output", true, false, session.typed().substr(named.size()), 1,
        example_file},
       {"standard output and error", true, true,
-       session.typed().substr(named.size()), 0, example_file},
+       session.typed().substr(named.size()), 1, example_file},
       {"standard error, the input ending early", false, true,
        "3\nC:\\MAIL\\WORK\nC:\\MAIL\\IN\n", 1,
        "SYSTEM      = WILDCAT3\r\n"
@@ -722,7 +815,7 @@ TEST_F(ZephTest, AnAnswerWithANulByteIsRefusedWhole) {
   write_file("victim", "keep");
   for (const auto& c : cases) {
     child_result result = run(c.typed);
-    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_BYTES_EQ(read_file(c.file), c.content) << c.name;
     EXPECT_BYTES_CONTAIN(result.output, c.shown) << c.name;
   }
@@ -1046,7 +1139,10 @@ TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
   for (const char* choice : {"1", "2"}) {
     for (const char* name : {"missing/X.CFG", "", "dir"}) {
       child_result result = run(std::string(choice) + "\n" + name + "\n5\n");
-      EXPECT_EQ(result.status, 0) << choice << " " << name;
+      EXPECT_EQ(result.status, 1) << choice << " " << name;
+      EXPECT_BYTES_EQ(result.error,
+                      "zeph: line 2: Error: Can't open file for writing!\n")
+          << choice << " " << name;
       EXPECT_BYTES_EQ(
           result.output,
           banner + menu + "\nName of Configuration File: " + cannot_open + menu)
@@ -1061,7 +1157,8 @@ TEST_F(ZephTest, AFailedWriteIsTold) {
     GTEST_SKIP() << "needs /dev/full";
   }
   child_result result = run("2\n/dev/full\ny\n1\n2\ny\n\n\n\n5\n");
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_BYTES_EQ(result.error, "zeph: line 9: Error: Can't write file!\n");
   const std::string tail =
       "\nLocal Conference Number (Enter exits): "
       "\n\t\aError: Can't write file!\n" +
@@ -1108,7 +1205,11 @@ TEST_F(ZephTest, AFailedDeleteIsToldAfterTheConfirmation) {
   };
   for (const auto& c : cases) {
     child_result result = run(std::string("3\n") + c.name + "\ny\n5\n");
-    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_BYTES_EQ(
+        result.error,
+        "zeph: line 3: " + c.message.substr(3, c.message.find('\n', 3) - 2))
+        << c.name;
     EXPECT_BYTES_EQ(result.output,
                     banner + menu + question + sure + c.message + menu)
         << c.name;

@@ -7,6 +7,7 @@
 #include "config/create_config.h"
 #include "console/pause.h"
 #include "console/prompt.h"
+#include "console/report.h"
 #include "console/screen.h"
 #include "console/system.h"
 #include "console/terminal.h"
@@ -52,13 +53,13 @@ int run_command_loop(const program_options& options) {
   terminal_set_dialog_modes();
   start_screen();
   start_input(options.utf_8);
-  start_shutdown();
+  start_shutdown(options.strict);
   show_banner();
   for (;;) {
     std::int16_t choice = read_menu_choice();
     if (choice == exit_choice) break;
     if (choice < 1 || choice > 3) {
-      write_text("\n\t\aInvalid Choice!\n");
+      tell_refusal("\n\t\aInvalid Choice!\n");
       pause_one_second();
       continue;
     }
@@ -74,7 +75,7 @@ int run_command_loop(const program_options& options) {
   }
   flush_screen();
   terminal_restore_modes();
-  return 0;
+  return session_status();
 }
 
 int run_program(int argc, const char* const* argv) {

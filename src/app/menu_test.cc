@@ -30,9 +30,12 @@ TEST(CommandLoopTest, InvalidChoicesAreToldAndPausedThenTheMenuComesAgain) {
   for (const char* choice :
        {"0", "4", "6", "-1", "abc", "", "65540", "-65532"}) {
     session_result outcome = run_program(std::string(choice) + "\n5\n");
-    EXPECT_EQ(outcome.status, 0) << choice;
+    // From an answer file, the choice's line is named on standard error, and
+    // the status tells a script that an answer went wrong.
+    EXPECT_EQ(outcome.status, 1) << choice;
     EXPECT_BYTES_EQ(outcome.output, banner + menu + invalid_choice + menu)
         << choice;
+    EXPECT_BYTES_EQ(outcome.error, "zeph: line 1: Invalid Choice!\n") << choice;
   }
 }
 
@@ -44,22 +47,35 @@ TEST(CommandLoopTest, TheTitleIsShownOnceOnly) {
 }
 
 TEST(CommandLoopTest, EndOfInputAtTheMenuEndsWithStatusZero) {
-  for (const char* typed : {"", "4\n", "\x1a",
-                            "4\n\x1a"
-                            "5\n"}) {
-    session_result outcome = run_program(typed);
-    EXPECT_FALSE(outcome.returned) << typed;
-    EXPECT_EQ(outcome.status, 0) << typed;
-    EXPECT_BYTES_EQ(outcome.error, "") << typed;
+  const struct {
+    const char* typed;
+    int status;
+    const char* error;
+  } cases[] = {
+      {"", 0, ""},
+      {"\x1a", 0, ""},
+      // Unless an answer went wrong before.
+      {"4\n", 1, "zeph: line 1: Invalid Choice!\n"},
+      {"4\n\x1a"
+       "5\n",
+       1, "zeph: line 1: Invalid Choice!\n"},
+  };
+  for (const auto& c : cases) {
+    session_result outcome = run_program(c.typed);
+    EXPECT_FALSE(outcome.returned) << c.typed;
+    EXPECT_EQ(outcome.status, c.status) << c.typed;
+    EXPECT_BYTES_EQ(outcome.error, c.error) << c.typed;
   }
 }
 
 TEST(CommandLoopTest, EndOfInputInsideACommandEndsWithStatusOne) {
-  // The delete command opens no file, so this needs no file system.
+  // The delete command opens no file, so this needs no file system. A name
+  // that reads as a number is asked for again.
   session_result outcome = run_program("3\n1.CFG\n");
   EXPECT_FALSE(outcome.returned);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_BYTES_EQ(outcome.error,
+                  "zeph: line 2: asked again\n"
                   "zeph: input ended before the dialog was complete\n");
   EXPECT_EQ(outcome.problems, "");
 }
@@ -92,19 +108,39 @@ TEST(CommandLoopTest, TheMessageIsOnTheScreenWhileThePauseLasts) {
                   banner + menu + "\n\t\aInvalid Choice!\n");
 }
 
-TEST(CommandLoopTest, EndOfInputAtATerminalBreaksTheLineFirst) {
-  for (const char* typed : {"", "3\n"}) {
+TEST(CommandLoopTest, TheEndOnATerminalBreaksTheLineFirst) {
+  const struct {
+    const char* name;
+    const char* typed;
+    bool typed_at_terminal;
+    bool screen_terminal;
+    int interrupt_at_read;
+  } cases[] = {
+      {"the end of input at the menu", "", true, true, 0},
+      {"the end of input in a command", "3\n", true, true, 0},
+      {"an interrupt at the menu", "", true, true, 1},
+      {"an interrupt in a command", "3\n", true, true, 2},
+      {"answers from a file, watched: the end", "", false, true, 0},
+      {"answers from a file, watched: an interrupt", "", false, true, 1},
+  };
+  for (const auto& c : cases) {
     fake_console console;
-    console.input = typed;
-    console.terminal = true;
+    console.input = c.typed;
+    console.terminal = c.typed_at_terminal;
+    console.screen_terminal = c.screen_terminal;
+    console.interrupt_at_read = c.interrupt_at_read;
     session_result outcome = run_program(console);
-    EXPECT_FALSE(outcome.returned) << typed;
+    EXPECT_FALSE(outcome.returned) << c.name;
     EXPECT_BYTES_EQ(outcome.output.substr(outcome.output.size() - 3), ": \n")
-        << typed;
+        << c.name;
   }
   // Not on a pipe: what it reads stays as it was.
-  session_result piped = run_program("");
-  EXPECT_BYTES_EQ(piped.output, banner + menu);
+  for (int interrupt_at_read : {0, 1}) {
+    fake_console console;
+    console.interrupt_at_read = interrupt_at_read;
+    session_result piped = run_program(console);
+    EXPECT_BYTES_EQ(piped.output, banner + menu) << interrupt_at_read;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,11 @@ namespace {
 
 // True while a command runs.
 bool command_running = false;
+// Whether the first refused or failed answer from a file ends the program.
+bool strict_answers = false;
+// True once an answer from a file was refused or failed: a script must learn
+// it from the exit status, whenever the program ends.
+bool answer_refused = false;
 
 // Closes the configuration file if one is open; says so on standard error
 // when its lines could not all be written.
@@ -19,9 +24,18 @@ void close_open_file() {
   }
 }
 
+// Returns true when a person sees the screen, typing at a terminal or
+// watching answers from a file go by on one.
+bool on_terminal() {
+  return system_input_is_terminal() || system_output_is_terminal();
+}
+
 // Ends the program at an interrupt, with the configuration file closed, the
 // way that interrupt ends a program.
 [[noreturn]] void end_session_at_interrupt() {
+  // What the screen still queues is not written: the operator asked for the
+  // end. On a terminal the cursor goes to a line of its own.
+  if (on_terminal()) system_write_line_break_at_interrupt();
   close_open_file();
   terminal_restore_modes();
   system_exit_by_interrupt();
@@ -43,7 +57,7 @@ void write_out_file_and_screen() {
 // error and status 1. On a terminal a line break comes first, so that what
 // follows starts on a line of its own.
 [[noreturn]] void end_session_at_end_of_input() {
-  if (system_input_is_terminal()) write_text("\n");
+  if (on_terminal()) write_text("\n");
   // What the screen had comes before what standard error says.
   flush_screen();
   if (command_running) {
@@ -51,15 +65,31 @@ void write_out_file_and_screen() {
     write_error("zeph: input ended before the dialog was complete\n");
   }
   terminal_restore_modes();
-  system_exit(command_running ? 1 : 0);
+  system_exit(command_running || answer_refused ? 1 : 0);
+}
+
+// Notes a refused or failed answer from a file; under --strict, ends the
+// program there, before any later answer is taken, with the configuration
+// file closed as at the end of the input and status 1.
+void note_refusal() {
+  answer_refused = true;
+  if (!strict_answers) return;
+  flush_screen();
+  close_open_file();
+  terminal_restore_modes();
+  system_exit(1);
 }
 
 }  // namespace
 
-void start_shutdown() {
+void start_shutdown(bool strict) {
   command_running = false;
+  strict_answers = strict;
+  answer_refused = false;
   set_console_hooks({write_out_file_and_screen, end_session_at_end_of_input,
-                     end_session_at_interrupt});
+                     end_session_at_interrupt, note_refusal});
 }
+
+int session_status() { return answer_refused ? 1 : 0; }
 
 void set_command_running(bool running) { command_running = running; }

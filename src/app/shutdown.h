@@ -7,8 +7,13 @@
 #define ZEPH_APP_SHUTDOWN_H_
 
 // Sets the console's hooks to the ends of this file, with no command
-// running. Called once at start.
-void start_shutdown();
+// running and no answer refused. With strict (--strict), the first refused
+// or failed answer from a file ends the program. Called once at start.
+void start_shutdown(bool strict = false);
+
+// Returns the exit status of a session that ends at Exit: 0, or 1 once an
+// answer from a file was refused or failed.
+int session_status();
 
 // Records whether a command's dialog is under way: the end of the input then
 // cuts a dialog short, which the caller must learn from the exit status.

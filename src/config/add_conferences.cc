@@ -4,6 +4,7 @@
 #include "config/dialog_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
+#include "console/report.h"
 #include "console/screen.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // written, which would otherwise go unnoticed.
 void finish_config_file() {
   if (close_config_file()) return;
-  write_text("\n\t\aError: Can't write file!\n");
+  tell_refusal("\n\t\aError: Can't write file!\n");
   pause_one_second();
 }
 

@@ -10,6 +10,7 @@
 #include "config/dialog_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
+#include "console/report.h"
 #include "console/screen.h"
 
 namespace {
@@ -30,11 +31,11 @@ constexpr std::size_t longest_tag_letter = longest_tag_line - key_size - 3;
 // Asks prompt until the answer is not empty; the answer is in input_line.
 // Returns its length.
 std::size_t ask_until_answered(std::string_view prompt) {
-  std::size_t length = 0;
-  do {
-    length = ask(prompt);
-  } while (length == 0);
-  return length;
+  for (;;) {
+    std::size_t length = ask(prompt);
+    if (length != 0) return length;
+    note_asked_again();
+  }
 }
 
 void ask_setting(std::string_view prompt, const config_key& key) {
@@ -77,12 +78,14 @@ void ask_at_most(std::string_view prompt, std::size_t longest,
     write_text("\n");
     ask(prompt);
     if (std::strlen(input_line) <= longest) return;
+    char message[80] = "";
+    append_text(message, told);
     char limit[8] = "";
     *std::to_chars(limit, limit + sizeof limit - 1, longest).ptr = '\0';
-    write_text(told);
-    write_text(limit);
+    append_text(message, limit);
     // A one-letter tag before a tagline leaves room for one character.
-    write_text(longest == 1 ? " character.\n" : " characters.\n");
+    append_text(message, longest == 1 ? " character.\n" : " characters.\n");
+    tell_refusal(message);
   }
 }
 
@@ -124,7 +127,7 @@ void choose_packer() {
       write_config_setting(key_packer, packer_values[choice - 1]);
       return;
     }
-    write_text("\n\t\aInvalid Choice!\n");
+    tell_refusal("\n\t\aInvalid Choice!\n");
     pause_one_second();
   }
 }
@@ -150,10 +153,12 @@ void create_config() {
   if (!open_config_file(open_mode::write)) return;
 
   std::int16_t version = 0;
-  do {
+  for (;;) {
     version = low_16_bits(prompt_input(
         "\nWildcat! Version # {2 or 3}: ", input_line, prompt_mode::number));
-  } while (version != 2 && version != 3);
+    if (version == 2 || version == 3) break;
+    note_asked_again();
+  }
   write_config_setting(key_system, version == 2 ? "WILDCAT2" : "WILDCAT3");
 
   ask_setting("\nWork Directory: ", key_work);

@@ -3,6 +3,7 @@
 #include "console/hooks.h"
 #include "console/pause.h"
 #include "console/prompt.h"
+#include "console/report.h"
 #include "console/screen.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool open_config_file(open_mode mode) {
   file_status status = open_config_file_named(input_line, mode);
   end_if_interrupted(status);
   if (status == file_status::done) return true;
-  write_text("\n\t\aError: Can't open file for writing!\n");
+  tell_refusal("\n\t\aError: Can't open file for writing!\n");
   pause_one_second();
   return false;
 }

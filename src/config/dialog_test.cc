@@ -53,8 +53,11 @@ std::string file(const std::string& name) {
 std::string create(const create_session& session) {
   fake_files_reset();
   session_result result = run_typed(session.typed());
-  EXPECT_EQ(result.status, 0) << session.typed();
-  EXPECT_BYTES_EQ(result.error, "") << session.typed();
+  // The session runs to its end; an answer it has refused on purpose is
+  // told on standard error and gives status 1.
+  EXPECT_EQ(result.error.find("input ended"), std::string::npos)
+      << session.typed();
+  EXPECT_EQ(result.status, result.error.empty() ? 0 : 1) << session.typed();
   return file("EXAMPLE.CFG");
 }
 
@@ -292,7 +295,8 @@ TEST_F(DialogTest, AConferenceBlockIsWrittenAsTyped) {
     fake_files_reset();
     session_result result =
         run_typed(std::string("2\nNEW.CFG\ny\n") + c.typed + "\n5\n");
-    EXPECT_EQ(result.status, 0) << c.typed;
+    // An answer refused on the way gives status 1.
+    EXPECT_EQ(result.status, result.error.empty() ? 0 : 1) << c.typed;
     EXPECT_BYTES_EQ(file("NEW.CFG"), c.block) << c.typed;
   }
 }
@@ -323,7 +327,9 @@ TEST_F(DialogTest, DecliningToAddClosesTheFileAsItWas) {
   // The input ends at the menu after the no: the file must have been closed
   // by the dialog, not by the end of the program.
   session_result result = run_typed("2\nOLD.CFG\nmaybe\nn\n");
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_BYTES_EQ(result.error,
+                  "zeph: line 3: Invalid Response! Press Y or N.\n");
   EXPECT_BYTES_EQ(file("OLD.CFG"), "SYSTEM      = WILDCAT3");
   const std::string question =
       "Are you sure you want to add to this file? {Y/N} ";
@@ -346,7 +352,11 @@ TEST_F(DialogTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
     for (const char* name : {"missing/X.CFG", ""}) {
       session_result result =
           run_typed(std::string(choice) + "\n" + name + "\n5\n");
-      EXPECT_EQ(result.status, 0) << choice << " " << name;
+      // The name's line is the one named.
+      EXPECT_EQ(result.status, 1) << choice << " " << name;
+      EXPECT_BYTES_EQ(result.error,
+                      "zeph: line 2: Error: Can't open file for writing!\n")
+          << choice << " " << name;
       EXPECT_BYTES_EQ(result.output,
                       banner + menu + "\nName of Configuration File: " +
                           "\n\t\aError: Can't open file for writing!\n" +
@@ -360,7 +370,9 @@ TEST_F(DialogTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
 TEST_F(DialogTest, AFailedWriteIsToldWhenTheFileIsClosed) {
   const std::string told = "\n\t\aError: Can't write file!\n" + pause;
   session_result added = run_typed("2\nFULL.CFG\ny\n1\n2\ny\n\n\n\n5\n");
-  EXPECT_EQ(added.status, 0);
+  EXPECT_EQ(added.status, 1);
+  // Told at the close, after the Enter that ends the conferences.
+  EXPECT_BYTES_EQ(added.error, "zeph: line 9: Error: Can't write file!\n");
   EXPECT_BYTES_CONTAIN(
       added.output, "\nLocal Conference Number (Enter exits): " + told + menu);
 
@@ -436,7 +448,10 @@ TEST_F(DialogTest, AFailedDeleteIsToldAfterTheConfirmation) {
   };
   for (const auto& c : cases) {
     session_result result = run_typed(std::string("3\n") + c.name + "\ny\n5\n");
-    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.status, 1) << c.name;
+    // The screen's message without its bell, tabs and line breaks.
+    EXPECT_BYTES_EQ(result.error, std::string("zeph: line 3: ") + (c.told + 3))
+        << c.name;
     EXPECT_BYTES_EQ(result.output,
                     banner + menu + "\nName of Configuration file to DELETE: " +
                         "\nAre you sure you want to DELETE this file? " +
@@ -614,6 +629,117 @@ TEST_F(DialogTest, EveryAnsweredLineIsOnDiskWhileTheOperatorIsAwaited) {
       EXPECT_EQ(syncs[taken], static_cast<int>(taken) - 1) << "after " << taken;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs typed as an answer file, with or without --strict, in a fresh file
+// system holding victim.
+session_result run_answer_file(const std::string& typed, bool strict) {
+  fake_files_reset();
+  fake_put_file("victim", "keep");
+  fake_console console;
+  console.input = typed;
+  console.reads_wait = false;
+  session_watch watch;
+  watch.options.strict = strict;
+  session_result result = run_program(console, watch);
+  EXPECT_EQ(result.problems, "") << typed;
+  return result;
+}
+
+TEST(AnswerFileTest, EachRefusalAndFailureNamesItsLineOnStandardError) {
+  const std::string create = "1\nA.CFG\n";
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string error;
+  } cases[] = {
+      {"an invalid menu choice", "4\n5\n", "zeph: line 1: Invalid Choice!\n"},
+      {"a version other than 2 or 3, asked again without a message",
+       create + "4\n3\n", "zeph: line 3: asked again\n"},
+      {"a required answer left empty", create + "3\n\nW\n",
+       "zeph: line 4: asked again\n"},
+      {"a delete name that reads as a number", "3\n12\nnone\nn\n5\n",
+       "zeph: line 2: asked again\n"},
+      {"an answer too long", "3\n" + std::string(80, 'x') + "\nnone\nn\n5\n",
+       "zeph: line 2: Answer too long! At most 79 characters.\n"},
+      {"a control character", "3\nab\x1b[D\nnone\nn\n5\n",
+       "zeph: line 2: Answer has a control character!\n"},
+      {"an invalid yes or no", "3\nnone\nmaybe\nn\n5\n",
+       "zeph: line 3: Invalid Response! Press Y or N.\n"},
+      {"a failed open, named by the name's line", "1\nmissing/A.CFG\n5\n",
+       "zeph: line 2: Error: Can't open file for writing!\n"},
+      {"a failed delete", "3\nnone\ny\n5\n",
+       "zeph: line 3: Error: No such file or directory!\n"},
+      {"a tag letter too long",
+       create + "3\nW\nQ\nR\n3\ny\nn\ny\n\n\n\nL\nH\n" + std::string(63, 'k') +
+           "\n",
+       "zeph: line 16: TAG Letter too long! At most 62 characters.\n"},
+      {"two in a row", "4\n0\n5\n",
+       "zeph: line 1: Invalid Choice!\nzeph: line 2: Invalid Choice!\n"},
+  };
+  for (const auto& c : cases) {
+    session_result result = run_answer_file(c.typed, false);
+    // Every answer after it is still taken; the status tells of it.
+    EXPECT_BYTES_CONTAIN(result.error, c.error) << c.name;
+    EXPECT_EQ(result.status, 1) << c.name;
+  }
+}
+
+TEST(AnswerFileTest, AnswersThatGoRightLeaveStandardErrorAndTheStatusAlone) {
+  session_result result =
+      run_answer_file(create_session{}.typed() + "3\nvictim\ny\n5\n", false);
+  EXPECT_BYTES_EQ(result.error, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.returned);
+}
+
+TEST(AnswerFileTest, AtATerminalNothingMoreIsToldAndTheStatusStays) {
+  fake_console console;
+  console.input = "4\n5\n";
+  console.terminal = true;
+  session_watch watch;
+  watch.options.strict = true;
+  session_result result = run_program(console, watch);
+  EXPECT_BYTES_EQ(result.error, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_BYTES_EQ(result.output, banner + menu + invalid_choice + menu);
+}
+
+TEST(AnswerFileTest, StrictEndsAtTheFirstRefusalBeforeTheNextAnswer) {
+  // A Create whose folder is missing: the answers after the name drift onto
+  // the menu, whose 3 is Delete, which would take the work directory's
+  // answer as the name of the file to delete and the append answer as yes.
+  const std::string drifting =
+      "1\nmissing/VOXA.CFG\n3\nvictim\ny\nN\nY\n\n\n\n5\n";
+  session_result lax = run_answer_file(drifting, false);
+  EXPECT_EQ(file("victim"), "(none)") << "without --strict, it is deleted";
+  EXPECT_EQ(lax.status, 1);
+
+  session_result strict = run_answer_file(drifting, true);
+  EXPECT_EQ(file("victim"), "keep");
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_FALSE(strict.returned);
+  EXPECT_BYTES_EQ(strict.error,
+                  "zeph: line 2: Error: Can't open file for writing!\n");
+  // Ended at once: no pause, no menu, no later answer.
+  EXPECT_BYTES_EQ(strict.output,
+                  banner + menu + "\nName of Configuration File: " +
+                      "\n\t\aError: Can't open file for writing!\n");
+}
+
+TEST(AnswerFileTest, StrictClosesTheOpenFileWithWhatItHolds) {
+  session_result result =
+      run_answer_file("1\nS.CFG\n3\nW\nQ\nR\n9\n3\ny\n", true);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_BYTES_EQ(result.error, "zeph: line 7: Invalid Choice!\n");
+  EXPECT_BYTES_EQ(file("S.CFG"),
+                  "SYSTEM      = WILDCAT3\r\nWORK        = W\r\n"
+                  "QWKDIR      = Q\r\nREPDIR      = R\r\n");
+  EXPECT_EQ(fake_pauses(), 0);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace {
 
 // The hooks the application set.
-console_hooks hooks = {nullptr, nullptr, nullptr};
+console_hooks hooks = {nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -19,6 +19,10 @@ void end_at_end_of_input() {
   if (hooks.at_end_of_input != nullptr) hooks.at_end_of_input();
   // A pointer cannot be [[noreturn]]: the end is made sure of here.
   system_exit(1);
+}
+
+void after_refusal() {
+  if (hooks.after_refusal != nullptr) hooks.after_refusal();
 }
 
 void end_at_interrupt() {

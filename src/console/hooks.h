@@ -13,6 +13,9 @@ struct console_hooks {
   void (*at_end_of_input)();
   // Ends the program at an interrupt. Must not return.
   void (*at_interrupt)();
+  // Called once an answer from a file was refused or failed and standard
+  // error told so; may end the program (--strict).
+  void (*after_refusal)();
 };
 
 // Sets the hooks. Called once at start, before anything is read or written.
@@ -25,6 +28,10 @@ void write_out_before_waiting();
 // Calls the at_end_of_input hook. Should it return, ends the process with
 // status 1, as for input that ended inside a command.
 [[noreturn]] void end_at_end_of_input();
+
+// Calls the after_refusal hook, after a refused or failed answer from a
+// file was told on standard error.
+void after_refusal();
 
 // Calls the at_interrupt hook. Should it return, ends the process the way
 // the interrupt ends a program.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/hooks.h"
+#include "console/report.h"
 #include "console/screen.h"
 #include "console/system.h"
 #include "console/typing.h"
@@ -21,6 +22,9 @@ std::size_t pending_start = 0;
 std::size_t pending_end = 0;
 // What decoding the typing met in the bytes of pending.
 input_flaw pending_flaw = input_flaw::none;
+// Whether each line a question takes is shown after its prompt: answers
+// from a file, watched on a terminal.
+bool show_answers = false;
 // True once the input has ended, at its end or at a Ctrl-Z byte; nothing is
 // read from standard input after that.
 bool input_ended = false;
@@ -33,6 +37,10 @@ constexpr std::size_t unknown = static_cast<std::size_t>(-1);
 std::size_t next_carriage_return = unknown;
 std::size_t next_nul = unknown;
 std::size_t next_end_mark = unknown;
+// Where the next byte that a plain line cannot hold was found, and the next
+// control byte that refuses its line, as those above.
+std::size_t next_special = unknown;
+std::size_t next_control = unknown;
 // None of the three lies between the line start where this index was last
 // worked out and the index itself, so a line that ends before it needs no
 // look for them.
@@ -63,6 +71,36 @@ std::size_t next_of(std::size_t& next, char byte, std::size_t from) {
   return next;
 }
 
+// Returns true for a byte that a plain line cannot hold: a control byte
+// other than tab and line feed (carriage return, NUL and Ctrl-Z among
+// them), or DEL.
+inline bool is_special(unsigned char byte) {
+  return (byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7f;
+}
+
+// Returns true for a control byte that refuses its line: a special byte
+// other than the carriage return, which is dropped, NUL, which has its own
+// refusal, and Ctrl-Z, which ends the input. An escape sequence or a
+// backspace in an answer file would reach the configuration file, and
+// whatever shows it, as it stands.
+inline bool is_control(unsigned char byte) {
+  return is_special(byte) && byte != '\r' && byte != '\0' &&
+         byte != static_cast<unsigned char>(end_of_file_byte);
+}
+
+// Returns the index of the next byte in pending at or after from for which
+// Test is true, or pending_end, with next as what was found before.
+template <bool (*Test)(unsigned char)>
+std::size_t next_where(std::size_t& next, std::size_t from) {
+  if (next == unknown || next < from) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pending);
+    std::size_t at = from;
+    while (at < pending_end && !Test(bytes[at])) ++at;
+    next = at;
+  }
+  return next;
+}
+
 // Returns true when pending holds input, reading more when it is empty. On a
 // continue after a stop, prompt is written again: the screen has changed.
 bool fill_pending(std::string_view prompt) {
@@ -77,6 +115,7 @@ bool fill_pending(std::string_view prompt) {
         pending_end = chunk.count;
         pending_flaw = chunk.flaw;
         next_carriage_return = next_nul = next_end_mark = unknown;
+        next_special = next_control = unknown;
         plain_end = 0;
         return true;
       case input_event::end:
@@ -133,9 +172,7 @@ bool take_plain_line(answer_buffer& buffer, std::size_t* taken) {
   std::size_t length = line_end - begin;
   if (length > longest_answer) return false;
   if (line_end > plain_end) {
-    plain_end = std::min({next_of(next_carriage_return, '\r', begin),
-                          next_of(next_nul, '\0', begin),
-                          next_of(next_end_mark, end_of_file_byte, begin)});
+    plain_end = next_where<is_special>(next_special, begin);
     if (line_end > plain_end) return false;
   }
   std::memcpy(buffer, pending + begin, length);
@@ -155,6 +192,7 @@ line_result read_line(answer_buffer& buffer, std::string_view prompt,
   bool seen_any = false;
   bool too_long = false;
   bool has_nul = false;
+  bool has_control = false;
   input_flaw flaw = input_flaw::none;
   while (fill_pending(prompt)) {
     std::size_t begin = pending_start;
@@ -176,6 +214,9 @@ line_result read_line(answer_buffer& buffer, std::string_view prompt,
       flaw = std::max(flaw, pending_flaw);
     }
     if (next_of(next_nul, '\0', begin) < line_end) has_nul = true;
+    if (next_where<is_control>(next_control, begin) < line_end) {
+      has_control = true;
+    }
     if (!take_span(begin, line_end - begin, buffer, &length)) too_long = true;
     if (ends_input) {
       // Whatever follows the mark is not input.
@@ -197,7 +238,7 @@ line_result read_line(answer_buffer& buffer, std::string_view prompt,
   if (flaw == input_flaw::not_in_code_page) {
     return line_result::not_in_code_page;
   }
-  if (flaw == input_flaw::control_character) {
+  if (flaw == input_flaw::control_character || has_control) {
     return line_result::control_character;
   }
   return line_result::answer;
@@ -216,8 +257,14 @@ const char* refusal(line_result result) {
     case line_result::not_in_code_page:
       return "\a\tAnswer has a character that code page 437 lacks!\n";
     case line_result::control_character:
-      return "\a\tAnswer has a control character! Arrow keys do not edit "
-             "here.\n";
+      // At a POSIX terminal an arrow or function key sends one; a console
+      // that edits its lines itself, or an answer file, needs no word on
+      // them.
+      if (system_input_is_terminal() && !system_console_edits_lines()) {
+        return "\a\tAnswer has a control character! Arrow keys do not edit "
+               "here.\n";
+      }
+      return "\a\tAnswer has a control character!\n";
     case line_result::answer:
     case line_result::none:
       break;
@@ -267,6 +314,9 @@ void start_input(bool unmarked_utf8) {
   input_ended = false;
   plain_end = 0;
   start_typing(unmarked_utf8);
+  start_report();
+  // Answers from a file, watched on a terminal: shown as if typed.
+  show_answers = !system_input_is_terminal() && system_output_is_terminal();
 }
 
 std::int16_t low_16_bits(std::int32_t value) {
@@ -281,6 +331,25 @@ void upper_case_letters(char* text) {
 
 namespace {
 
+// Writes the line that a question took after its prompt, as a terminal's
+// echo would have shown it typed, and a line break: control bytes as ^ and
+// a letter, so that none of them acts on the screen.
+void show_answer(const char* line, std::size_t length) {
+  char shown[2 * answer_capacity + 1];
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    auto byte = static_cast<unsigned char>(line[i]);
+    if (byte != '\t' && (byte < 0x20 || byte == 0x7f)) {
+      shown[used++] = '^';
+      shown[used++] = static_cast<char>(byte ^ 0x40);
+    } else {
+      shown[used++] = line[i];
+    }
+  }
+  shown[used++] = '\n';
+  write_screen(shown, used);
+}
+
 // Asks prompt until a line can be taken into buffer. Returns its length.
 std::size_t read_answer(std::string_view prompt, answer_buffer& buffer) {
   std::size_t length = 0;
@@ -292,8 +361,10 @@ std::size_t read_answer(std::string_view prompt, answer_buffer& buffer) {
     // After an interrupt no answer is taken, however much input is waiting.
     if (system_interrupted()) end_at_interrupt();
     if (result == line_result::none) end_at_end_of_input();
+    count_input_line();
+    if (show_answers) show_answer(buffer, length);
     if (result == line_result::answer) break;
-    write_text(refusal(result));
+    tell_refusal(refusal(result));
   }
   return length;
 }
@@ -306,7 +377,7 @@ std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
   if (mode == prompt_mode::number) return parse_number(buffer);
   buffer[0] = upper_case_letter(buffer[0]);
   if ((buffer[0] == 'Y' || buffer[0] == 'N') && buffer[1] == '\0') return 0;
-  write_text("\a\tInvalid Response! Press Y or N.\n");
+  tell_refusal("\a\tInvalid Response! Press Y or N.\n");
   return -1;
 }
 

@@ -79,7 +79,7 @@ TEST(PromptInputTest, NumberModeReadsTheLeadingDecimalNumber) {
       {"-3\n", -3},
       {"- 3\n", 0},
       {"+-3\n", 0},
-      {"\t\v\f 42\n", 42},
+      {"\t 42\n", 42},
       {"4294967297\n", 1},  // 2^32 + 1 wraps to 1
       {"2147483648\n", -2147483647 - 1},
       {"4294967295\n", -1},
@@ -214,6 +214,7 @@ TEST(PromptInputTest, SuccessiveQuestionsTakeSuccessiveLines) {
 TEST(PromptInputTest, AnAnswerThatCannotBeTakenWholeIsRefusedAndAskedAgain) {
   const std::string too_long = "\a\tAnswer too long! At most 79 characters.\n";
   const std::string nul = "\a\tAnswer has a NUL byte!\n";
+  const std::string control = "\a\tAnswer has a control character!\n";
   const struct {
     std::string typed;
     std::string message;
@@ -224,8 +225,13 @@ TEST(PromptInputTest, AnAnswerThatCannotBeTakenWholeIsRefusedAndAskedAgain) {
       {std::string("victim\0.bak", 11), nul},
       {std::string("Local\0 Operator", 15), nul},
       {std::string(1, '\0'), nul},
-      // The bytes a terminal would refuse are code page 437 from a pipe.
-      {"\x1b[D\x80", ""},
+      // Code page 437 from a pipe, the upper half with it; control bytes
+      // are refused, as at a terminal, and CR is dropped.
+      {"\x80\xff\xe1\t\r", ""},
+      {"\x1b[D\x80", control},
+      {"a\bb", control},
+      {"\x7f", control},
+      {"\x01", control},
   };
   for (const auto& c : cases) {
     for (const line_position& at : line_positions) {
@@ -233,6 +239,7 @@ TEST(PromptInputTest, AnAnswerThatCannotBeTakenWholeIsRefusedAndAskedAgain) {
         asked outcome = ask_once(at.before + c.typed + "\nshort\n",
                                  prompt_mode::number, chunk, at.questions);
         std::string expected_answer = c.message.empty() ? c.typed : "short";
+        if (c.typed == "\x80\xff\xe1\t\r") expected_answer = "\x80\xff\xe1\t";
         EXPECT_BYTES_EQ(outcome.answer, expected_answer)
             << c.typed.size() << " bytes, " << at.name << ", reads of "
             << chunk;

@@ -273,6 +273,10 @@ void system_start() {
 
 bool system_input_is_terminal() { return input_terminal; }
 
+bool system_output_is_terminal() { return output_terminal; }
+
+bool system_console_edits_lines() { return false; }
+
 input_encoding system_input_encoding() {
   return input_terminal ? input_encoding::utf8 : input_encoding::code_page_437;
 }
@@ -312,6 +316,12 @@ bool system_write(output_channel channel, const char* text, std::size_t size) {
     size -= piece;
   }
   return true;
+}
+
+void system_write_line_break_at_interrupt() {
+  // Once, outside the blocking zones: the interrupt has arrived already.
+  ssize_t ignored = write(STDOUT_FILENO, "\n", 1);
+  static_cast<void>(ignored);
 }
 
 bool system_interrupted() { return received_signal != 0; }

@@ -31,6 +31,8 @@ volatile LONG interrupted = 0;
 volatile LONG blocking = 0;
 // Whether standard input is a console.
 bool input_console = false;
+// Whether standard output is a console.
+bool output_console = false;
 
 // The status of a program that Ctrl-C ended: what the console gives one that
 // does not handle it.
@@ -125,6 +127,7 @@ void system_start() {
   keep_valid(STD_OUTPUT_HANDLE);
   keep_valid(STD_ERROR_HANDLE);
   input_console = is_console(GetStdHandle(STD_INPUT_HANDLE));
+  output_console = is_console(GetStdHandle(STD_OUTPUT_HANDLE));
   InterlockedExchange(&interrupted, 0);
   if (interrupt_event == nullptr) {
     interrupt_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -136,6 +139,10 @@ void system_start() {
 }
 
 bool system_input_is_terminal() { return input_console; }
+
+bool system_output_is_terminal() { return output_console; }
+
+bool system_console_edits_lines() { return true; }
 
 input_encoding system_input_encoding() {
   return input_console ? input_encoding::utf16 : input_encoding::code_page_437;
@@ -198,6 +205,17 @@ bool system_write(output_channel channel, const char* text, std::size_t size) {
       GetStdHandle(channel == output_channel::screen ? STD_OUTPUT_HANDLE
                                                      : STD_ERROR_HANDLE),
       text, size);
+}
+
+void system_write_line_break_at_interrupt() {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD written = 0;
+  if (is_console(output)) {
+    WriteConsoleW(output, L"\n", 1, &written, nullptr);
+  } else if (GetFileType(output) != FILE_TYPE_PIPE) {
+    // A pipe could make it wait for its reader.
+    WriteFile(output, "\n", 1, &written, nullptr);
+  }
 }
 
 bool system_interrupted() {

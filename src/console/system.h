@@ -18,6 +18,15 @@ void system_start();
 // where the operator types and the typing is converted to code page 437.
 bool system_input_is_terminal();
 
+// Returns true when standard output is a terminal (on Windows, a console),
+// where a person watches the screen.
+bool system_output_is_terminal();
+
+// Returns true when the console edits a line itself before the program reads
+// it, the arrow keys included (a Windows console); false where they reach
+// the program as escape sequences (a POSIX terminal).
+bool system_console_edits_lines();
+
 // How the text of standard input is encoded.
 enum class input_encoding {
   code_page_437,  // a pipe or a file: taken byte for byte
@@ -61,6 +70,12 @@ enum class output_channel { screen, error };
 // cannot take them. Returns false when an interrupt arrived first; a
 // descriptor that fails is given up silently, since nobody can be told.
 bool system_write(output_channel channel, const char* text, std::size_t size);
+
+// Writes a line break to standard output once, whatever interrupt arrived,
+// without waiting for a standard output that cannot take it: the last word
+// of a program that an interrupt ends, so that the shell's prompt starts on
+// a line of its own.
+void system_write_line_break_at_interrupt();
 
 // Returns true once an interrupt has arrived.
 bool system_interrupted();

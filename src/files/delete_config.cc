@@ -2,14 +2,17 @@
 
 #include "console/pause.h"
 #include "console/prompt.h"
+#include "console/report.h"
 #include "console/screen.h"
 #include "files/delete_file.h"
 
 void delete_config() {
   // The confirmation reads into input_line, so the name needs its own room.
   answer_buffer name = {};
+  // A name that reads as a number other than 0 is asked for again.
   while (prompt_input("\nName of Configuration file to DELETE: ", name,
                       prompt_mode::number) != 0) {
+    note_asked_again();
   }
   if (ask_yes_no("\nAre you sure you want to DELETE this file? ", input_line) !=
       'Y') {
@@ -19,13 +22,13 @@ void delete_config() {
     case delete_result::deleted:
       return;
     case delete_result::not_found:
-      write_text("\a\n\tError: No such file or directory!\n");
+      tell_refusal("\a\n\tError: No such file or directory!\n");
       break;
     case delete_result::access_denied:
-      write_text("\a\n\tError: Permission denied!\n");
+      tell_refusal("\a\n\tError: Permission denied!\n");
       break;
     case delete_result::other_failure:
-      write_text("\a\n\tError: Undefined\n");
+      tell_refusal("\a\n\tError: Undefined\n");
       break;
   }
   pause_one_second();

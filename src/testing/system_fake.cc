@@ -88,6 +88,10 @@ void system_start() {}
 
 bool system_input_is_terminal() { return console.terminal; }
 
+bool system_output_is_terminal() { return console.screen_terminal; }
+
+bool system_console_edits_lines() { return console.edits_lines; }
+
 bool system_input_would_wait() { return console.reads_wait && !end_reported; }
 
 input_encoding system_input_encoding() {
@@ -130,6 +134,10 @@ bool system_write(output_channel channel, const char* text, std::size_t size) {
   ++screen_writes;
   if (!discard_output) output.append(text, size);
   return true;
+}
+
+void system_write_line_break_at_interrupt() {
+  if (!discard_output) output += "\n";
 }
 
 bool system_interrupted() { return interrupted; }

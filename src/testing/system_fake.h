@@ -28,6 +28,10 @@ struct fake_console {
   // Standard input is a terminal: the input is UTF-8, as on a POSIX
   // terminal, and the reader decodes it.
   bool terminal = false;
+  // Standard output is a terminal, where a person watches.
+  bool screen_terminal = false;
+  // The terminal edits its lines itself, as a Windows console does.
+  bool edits_lines = false;
   // Whether a read of standard input would wait (an operator typing) or not
   // (an answer file).
   bool reads_wait = true;

@@ -1,0 +1,50 @@
+#include "console/report.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "console/hooks.h"
+#include "console/screen.h"
+#include "console/system.h"
+
+namespace {
+
+// The lines of input that the questions have taken.
+std::size_t lines_taken = 0;
+
+// Writes "zeph: line N: " and text, less its bell, tabs and line breaks, to
+// standard error, and lets the application decide what follows.
+void tell_error_output(const char* text) {
+  // What the screen shows goes out first, where both reach one terminal.
+  flush_screen();
+  char line[160] = "zeph: line ";
+  std::size_t used = std::strlen(line);
+  char* end = std::to_chars(line + used, line + 40, lines_taken).ptr;
+  used = static_cast<std::size_t>(end - line);
+  line[used++] = ':';
+  line[used++] = ' ';
+  for (; *text != '\0' && used < sizeof line - 2; ++text) {
+    if (*text != '\a' && *text != '\t' && *text != '\n') line[used++] = *text;
+  }
+  line[used++] = '\n';
+  line[used] = '\0';
+  write_error(line);
+  after_refusal();
+}
+
+}  // namespace
+
+void start_report() { lines_taken = 0; }
+
+void count_input_line() { ++lines_taken; }
+
+std::size_t input_lines_taken() { return lines_taken; }
+
+void tell_refusal(const char* text) {
+  write_text(text);
+  if (!system_input_is_terminal()) tell_error_output(text);
+}
+
+void note_asked_again() {
+  if (!system_input_is_terminal()) tell_error_output("asked again");
+}
