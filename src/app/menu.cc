@@ -10,7 +10,7 @@
 #include "console/report.h"
 #include "console/screen.h"
 #include "console/system.h"
-#include "console/terminal.h"
+#include "console/terminal_modes.h"
 #include "files/delete_config.h"
 
 namespace {

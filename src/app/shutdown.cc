@@ -4,7 +4,7 @@
 #include "console/hooks.h"
 #include "console/screen.h"
 #include "console/system.h"
-#include "console/terminal.h"
+#include "console/terminal_modes.h"
 
 namespace {
 

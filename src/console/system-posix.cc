@@ -33,7 +33,7 @@
 
 #include "console/code_page.h"
 #include "console/system.h"
-#include "console/terminal.h"
+#include "console/terminal_modes.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "console/system.h"
 #include "console/terminal.h"
+#include "console/terminal_modes.h"
 
 namespace {
 
@@ -166,5 +167,7 @@ void terminal_save_modes() { terminal_modes += "{save}"; }
 void terminal_set_dialog_modes() { terminal_modes += "{set}"; }
 
 void terminal_restore_modes() { terminal_modes += "{restore}"; }
+
+void terminal_restore_colours() {}
 
 const std::string& fake_terminal_modes() { return terminal_modes; }
