@@ -501,6 +501,33 @@ TEST_F(ZephTest, APipedRunWatchedOnATerminalShowsItsAnswers) {
   }
 }
 
+TEST_F(ZephTest, AnInputThatCannotBeReadIsToldAndEndsWithStatusOne) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX descriptors";
+  write_file("answers", "5\n");
+  const struct {
+    const char* name;
+    std::string file;
+    bool write_only;
+    std::string reason;
+  } cases[] = {
+      {"a directory", directory_, false, "Is a directory"},
+      {"a descriptor open for writing only", path("answers"), true,
+       "Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    child_options options;
+    options.input_file = c.file;
+    options.input_write_only = c.write_only;
+    child_process child = start(options);
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_BYTES_EQ(result.error,
+                    "zeph: cannot read the answers: " + c.reason + "\n")
+        << c.name;
+    EXPECT_BYTES_EQ(result.output, banner + menu) << c.name;
+  }
+}
+
 TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
   child_process child = start();
   const char* const exchange[][2] = {

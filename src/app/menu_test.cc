@@ -5,6 +5,7 @@
 #include <string>
 
 #include "testing/expect_bytes.h"
+#include "testing/file_system_fake.h"
 #include "testing/screens.h"
 #include "testing/session.h"
 #include "testing/system_fake.h"
@@ -106,6 +107,37 @@ TEST(CommandLoopTest, TheMessageIsOnTheScreenWhileThePauseLasts) {
   ASSERT_EQ(fake_screens_at_pauses().size(), 1u);
   EXPECT_BYTES_EQ(fake_screens_at_pauses()[0],
                   banner + menu + "\n\t\aInvalid Choice!\n");
+}
+
+TEST(CommandLoopTest, AnInputThatCannotBeReadEndsWithStatusOne) {
+  const struct {
+    const char* name;
+    const char* typed;
+    int fail_at_read;
+    std::string file;  // what A.CFG holds at the end
+  } cases[] = {
+      {"at the menu", "", 1, "(none)"},
+      // The first read looks for a byte-order mark, the second takes the
+      // rest.
+      {"inside a command, the file closed with what it holds", "1\nA.CFG\n3\n",
+       3, "SYSTEM      = WILDCAT3\r\n"},
+  };
+  for (const auto& c : cases) {
+    fake_files_reset();
+    fake_console console;
+    console.input = c.typed;
+    console.fail_at_read = c.fail_at_read;
+    session_result outcome = run_program(console);
+    EXPECT_FALSE(outcome.returned) << c.name;
+    EXPECT_EQ(outcome.status, 1) << c.name;
+    EXPECT_BYTES_EQ(outcome.error,
+                    "zeph: cannot read the answers: Is a directory\n")
+        << c.name;
+    auto found = outcome.files.find("A.CFG");
+    EXPECT_BYTES_EQ(found == outcome.files.end() ? "(none)" : found->second,
+                    c.file)
+        << c.name;
+  }
 }
 
 TEST(CommandLoopTest, TheEndOnATerminalBreaksTheLineFirst) {

@@ -68,6 +68,20 @@ void write_out_file_and_screen() {
   system_exit(command_running || answer_refused ? 1 : 0);
 }
 
+// Ends the program when standard input cannot be read: what it cannot
+// answer is no answer, so the status is 1 wherever it stood, and the open
+// file is closed as at the end of the input.
+[[noreturn]] void end_session_at_read_failure(const char* reason) {
+  if (on_terminal()) write_text("\n");
+  flush_screen();
+  close_open_file();
+  write_error("zeph: cannot read the answers: ");
+  write_error(reason);
+  write_error("\n");
+  terminal_restore_modes();
+  system_exit(1);
+}
+
 // Notes a refused or failed answer from a file; under --strict, ends the
 // program there, before any later answer is taken, with the configuration
 // file closed as at the end of the input and status 1.
@@ -87,7 +101,8 @@ void start_shutdown(bool strict) {
   strict_answers = strict;
   answer_refused = false;
   set_console_hooks({write_out_file_and_screen, end_session_at_end_of_input,
-                     end_session_at_interrupt, note_refusal});
+                     end_session_at_interrupt, note_refusal,
+                     end_session_at_read_failure});
 }
 
 int session_status() { return answer_refused ? 1 : 0; }

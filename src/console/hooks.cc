@@ -5,7 +5,7 @@
 namespace {
 
 // The hooks the application set.
-console_hooks hooks = {nullptr, nullptr, nullptr, nullptr};
+console_hooks hooks = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -23,6 +23,11 @@ void end_at_end_of_input() {
 
 void after_refusal() {
   if (hooks.after_refusal != nullptr) hooks.after_refusal();
+}
+
+void end_at_read_failure(const char* reason) {
+  if (hooks.at_read_failure != nullptr) hooks.at_read_failure(reason);
+  system_exit(1);
 }
 
 void end_at_interrupt() {

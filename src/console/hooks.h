@@ -16,6 +16,9 @@ struct console_hooks {
   // Called once an answer from a file was refused or failed and standard
   // error told so; may end the program (--strict).
   void (*after_refusal)();
+  // Ends the program when standard input cannot be read, reason saying why.
+  // Must not return.
+  void (*at_read_failure)(const char* reason);
 };
 
 // Sets the hooks. Called once at start, before anything is read or written.
@@ -32,6 +35,10 @@ void write_out_before_waiting();
 // Calls the after_refusal hook, after a refused or failed answer from a
 // file was told on standard error.
 void after_refusal();
+
+// Calls the at_read_failure hook. Should it return, ends the process with
+// status 1.
+[[noreturn]] void end_at_read_failure(const char* reason);
 
 // Calls the at_interrupt hook. Should it return, ends the process the way
 // the interrupt ends a program.

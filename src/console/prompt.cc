@@ -121,6 +121,8 @@ bool fill_pending(std::string_view prompt) {
       case input_event::end:
         input_ended = true;
         return false;
+      case input_event::failed:
+        end_at_read_failure(system_input_error());
       case input_event::interrupted:
         end_at_interrupt();
       case input_event::continued:

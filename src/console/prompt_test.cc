@@ -522,6 +522,30 @@ TEST(PromptInputTest, AByteOrderMarkIsNoPartOfTheFirstAnswer) {
   }
 }
 
+TEST(PromptInputTest, TheControlCharacterRefusalSpeaksOfArrowKeysWhereTheyAct) {
+  const struct {
+    const char* name;
+    bool terminal;
+    bool edits_lines;
+    std::string message;
+  } cases[] = {
+      {"a POSIX terminal", true, false,
+       "\a\tAnswer has a control character! Arrow keys do not edit here.\n"},
+      // Its own line editing takes the arrow keys.
+      {"a Windows console", true, true,
+       "\a\tAnswer has a control character!\n"},
+      {"an answer file", false, false, "\a\tAnswer has a control character!\n"},
+  };
+  for (const auto& c : cases) {
+    fake_console console;
+    console.input = "a\x01b\nok\n";
+    console.terminal = c.terminal;
+    console.edits_lines = c.edits_lines;
+    asked outcome = ask_console(console, prompt_mode::number);
+    EXPECT_BYTES_EQ(outcome.output, "Q: " + c.message + "Q: ") << c.name;
+  }
+}
+
 TEST(PromptInputTest, AContinueAfterAStopAsksTheQuestionAgain) {
   fake_console console;
   console.input = "7\n";

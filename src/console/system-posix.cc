@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "console/code_page.h"
@@ -47,6 +48,8 @@ sigjmp_buf zone_exit;
 bool input_terminal = false;
 // Whether standard output is a terminal.
 bool output_terminal = false;
+// The errno of the read of standard input that failed.
+int input_error = 0;
 // Whether SIGHUP ends the program: not when it was ignored at the start.
 bool hangup_handled = false;
 
@@ -184,9 +187,13 @@ bool hung_up() {
 ssize_t read_once(char* buffer, std::size_t capacity, input_event* event) {
   for (;;) {
     ssize_t count = 0;
+    int error = 0;
     zone_result result =
-        run_in_zone(input_terminal ? zone_input : zone_blocking,
-                    [&] { count = read(STDIN_FILENO, buffer, capacity); });
+        run_in_zone(input_terminal ? zone_input : zone_blocking, [&] {
+          count = read(STDIN_FILENO, buffer, capacity);
+          error = errno;
+        });
+    errno = error;
     if (result != zone_result::done) {
       *event = result == zone_result::interrupted ? input_event::interrupted
                                                   : input_event::continued;
@@ -208,7 +215,12 @@ ssize_t read_once(char* buffer, std::size_t capacity, input_event* event) {
       *event = input_event::interrupted;
       return -1;
     }
-    return 0;  // the end, or an input that cannot be read
+    if (count == 0 || (input_terminal && hung_up())) return 0;  // the end
+    // A directory, a descriptor open for writing only, an I/O error: not an
+    // end that the answers came to.
+    input_error = error;
+    *event = input_event::failed;
+    return -1;
   }
 }
 
@@ -294,6 +306,8 @@ input_read system_read_input(char* buffer, std::size_t capacity) {
   if (count == 0) return {input_event::end, 0};
   return {input_event::data, static_cast<std::size_t>(count)};
 }
+
+const char* system_input_error() { return std::strerror(input_error); }
 
 input_read system_read_console(wchar_t*, std::size_t) {
   return {input_event::end, 0};

@@ -29,6 +29,9 @@ HANDLE interrupt_event = nullptr;
 volatile LONG interrupted = 0;
 // 1 while the main thread is inside a blocking call.
 volatile LONG blocking = 0;
+// The error of the read of standard input that failed, and its words.
+DWORD input_error = 0;
+char input_error_text[256];
 // Whether standard input is a console.
 bool input_console = false;
 // Whether standard output is a console.
@@ -168,6 +171,24 @@ bool system_input_would_wait() {
   }
 }
 
+const char* system_input_error() {
+  DWORD size = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      input_error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), input_error_text,
+      sizeof input_error_text, nullptr);
+  // Without its line end and full stop, as strerror gives it.
+  while (size > 0 && (input_error_text[size - 1] == '\r' ||
+                      input_error_text[size - 1] == '\n' ||
+                      input_error_text[size - 1] == '.')) {
+    --size;
+  }
+  if (size == 0) {
+    return "unknown error";
+  }
+  input_error_text[size] = '\0';
+  return input_error_text;
+}
+
 input_read system_read_input(char* buffer, std::size_t capacity) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   for (;;) {
@@ -180,8 +201,13 @@ input_read system_read_input(char* buffer, std::size_t capacity) {
     if (system_interrupted()) return {input_event::interrupted, 0};
     if (read && count > 0) return {input_event::data, count};
     if (error == ERROR_OPERATION_ABORTED) continue;
-    // The end of the input, a broken pipe, or no input at all.
-    return {input_event::end, 0};
+    // The end of a file, a pipe whose writer closed it, or nothing at all.
+    if (read || error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ||
+        error == ERROR_NO_DATA) {
+      return {input_event::end, 0};
+    }
+    input_error = error;
+    return {input_event::failed, 0};
   }
 }
 

@@ -44,9 +44,10 @@ bool system_input_would_wait();
 // What a read of standard input gave.
 enum class input_event {
   data,         // count bytes (or code units) of text
-  end,          // the input is over (or cannot be read)
+  end,          // the input is over
   interrupted,  // an interrupt arrived, or the terminal hung up
   continued,    // the program was stopped and continued on a terminal
+  failed,       // the input cannot be read: an error other than its end
 };
 
 struct input_read {
@@ -57,6 +58,9 @@ struct input_read {
 // Reads what standard input has into buffer, at most capacity bytes, as they
 // came, waiting for them when need be. Returns what the read gave.
 input_read system_read_input(char* buffer, std::size_t capacity);
+
+// Returns what made the last read of standard input fail, in words.
+const char* system_input_error();
 
 // Reads what a Windows console has into units, at most capacity UTF-16 code
 // units, waiting for them when need be. Returns what the read gave; where

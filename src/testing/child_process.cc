@@ -82,7 +82,8 @@ struct launch {
   }
   if (chdir(plan.directory) != 0) fail_in_child(plan, start_step::directory);
   if (plan.input_file != nullptr) {
-    int fd = open(plan.input_file, O_RDONLY);
+    int fd = open(plan.input_file,
+                  plan.options->input_write_only ? O_WRONLY : O_RDONLY);
     if (fd < 0) fail_in_child(plan, start_step::input_file);
     if (dup2(fd, STDIN_FILENO) < 0) fail_in_child(plan, start_step::input_file);
     close(fd);

@@ -42,6 +42,8 @@ struct child_options {
   const char* term = "xterm";
   // When not empty, standard input is this file instead of a pipe.
   std::string input_file;
+  // That file opened for writing only, which no read can take.
+  bool input_write_only = false;
   // Signals set to SIG_IGN in the child before exec, as nohup does.
   std::vector<int> ignored_signals;
   // Standard output or error closed in the child before exec (">&-").

@@ -112,6 +112,7 @@ input_read system_read_input(char* buffer, std::size_t capacity) {
   }
   if (reads == console.signal_at_read) interrupted = true;
   if (reads == console.continue_at_read) return {input_event::continued, 0};
+  if (reads == console.fail_at_read) return {input_event::failed, 0};
   std::size_t left = console.input.size() - input_taken;
   std::size_t count = std::min({capacity, chunk_limit(), left});
   if (count == 0) {
@@ -140,6 +141,8 @@ bool system_write(output_channel channel, const char* text, std::size_t size) {
 void system_write_line_break_at_interrupt() {
   if (!discard_output) output += "\n";
 }
+
+const char* system_input_error() { return "Is a directory"; }
 
 bool system_interrupted() { return interrupted; }
 

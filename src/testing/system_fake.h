@@ -43,6 +43,9 @@ struct fake_console {
   int signal_at_read = 0;
   // The pause (counting from 1) that an interrupt cuts short, or 0.
   int interrupt_at_pause = 0;
+  // The read at which standard input cannot be read, as a directory cannot,
+  // or 0.
+  int fail_at_read = 0;
   // The read at which the program is stopped and continued, or 0.
   int continue_at_read = 0;
   // Whether each pause keeps a copy of the screen (fake_screens_at_pauses):
