@@ -37,10 +37,9 @@ constexpr std::size_t unknown = static_cast<std::size_t>(-1);
 std::size_t next_carriage_return = unknown;
 std::size_t next_nul = unknown;
 std::size_t next_end_mark = unknown;
-// Where the next byte that a plain line cannot hold was found, and the next
-// control byte that refuses its line, as those above.
+// Where the next byte that a plain line cannot hold was found, as those
+// above.
 std::size_t next_special = unknown;
-std::size_t next_control = unknown;
 // None of the three lies between the line start where this index was last
 // worked out and the index itself, so a line that ends before it needs no
 // look for them.
@@ -88,17 +87,40 @@ inline bool is_control(unsigned char byte) {
          byte != static_cast<unsigned char>(end_of_file_byte);
 }
 
-// Returns the index of the next byte in pending at or after from for which
-// Test is true, or pending_end, with next as what was found before.
-template <bool (*Test)(unsigned char)>
-std::size_t next_where(std::size_t& next, std::size_t from) {
-  if (next == unknown || next < from) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(pending);
-    std::size_t at = from;
-    while (at < pending_end && !Test(bytes[at])) ++at;
-    next = at;
+// The bytes that chunk_has_special looks at in one go.
+constexpr std::size_t special_chunk = 256;
+
+// Returns true when the special_chunk bytes at chunk hold a special byte.
+// Without a branch and with a constant count, the compiler takes the bytes
+// many at a time.
+bool chunk_has_special(const unsigned char* chunk) {
+  unsigned char found = 0;
+  for (std::size_t i = 0; i < special_chunk; ++i) {
+    unsigned char byte = chunk[i];
+    found |= static_cast<unsigned char>(
+        ((byte < 0x20) & (byte != '\t') & (byte != '\n')) | (byte == 0x7f));
   }
-  return next;
+  return found != 0;
+}
+
+// Returns the index of the first special byte in pending at or after from,
+// or pending_end. Most blocks of an answer file hold none, and the search
+// goes over every one of their bytes, a chunk at a time.
+std::size_t find_special(std::size_t from) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(pending);
+  std::size_t at = from;
+  while (at + special_chunk <= pending_end && !chunk_has_special(bytes + at)) {
+    at += special_chunk;
+  }
+  while (at < pending_end && !is_special(bytes[at])) ++at;
+  return at;
+}
+
+// Returns true when [begin, end) of pending holds a control byte that
+// refuses its line. Looked at only on the slow path, a line at a time.
+bool holds_control(std::size_t begin, std::size_t end) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(pending);
+  return std::any_of(bytes + begin, bytes + end, is_control);
 }
 
 // Returns true when pending holds input, reading more when it is empty. On a
@@ -115,7 +137,7 @@ bool fill_pending(std::string_view prompt) {
         pending_end = chunk.count;
         pending_flaw = chunk.flaw;
         next_carriage_return = next_nul = next_end_mark = unknown;
-        next_special = next_control = unknown;
+        next_special = unknown;
         plain_end = 0;
         return true;
       case input_event::end:
@@ -174,7 +196,10 @@ bool take_plain_line(answer_buffer& buffer, std::size_t* taken) {
   std::size_t length = line_end - begin;
   if (length > longest_answer) return false;
   if (line_end > plain_end) {
-    plain_end = next_where<is_special>(next_special, begin);
+    if (next_special == unknown || next_special < begin) {
+      next_special = find_special(begin);
+    }
+    plain_end = next_special;
     if (line_end > plain_end) return false;
   }
   std::memcpy(buffer, pending + begin, length);
@@ -216,9 +241,7 @@ line_result read_line(answer_buffer& buffer, std::string_view prompt,
       flaw = std::max(flaw, pending_flaw);
     }
     if (next_of(next_nul, '\0', begin) < line_end) has_nul = true;
-    if (next_where<is_control>(next_control, begin) < line_end) {
-      has_control = true;
-    }
+    if (holds_control(begin, line_end)) has_control = true;
     if (!take_span(begin, line_end - begin, buffer, &length)) too_long = true;
     if (ends_input) {
       // Whatever follows the mark is not input.
