@@ -61,9 +61,18 @@ struct line_position {
   std::string asked;   // what those before it wrote
 };
 
+std::string repeated_text(const std::string& text, int count) {
+  std::string result;
+  for (int i = 0; i < count; ++i) result += text;
+  return result;
+}
+
 const line_position line_positions[] = {
     {"first line", "", 1, ""},
     {"second line", "first\n", 2, "Q: "},
+    // Far into the block, past the chunks that the fast path looks over
+    // many bytes at a time.
+    {"line 101", repeated_text("first\n", 100), 101, repeated_text("Q: ", 100)},
 };
 
 TEST(PromptInputTest, NumberModeReadsTheLeadingDecimalNumber) {
@@ -543,6 +552,32 @@ TEST(PromptInputTest, TheControlCharacterRefusalSpeaksOfArrowKeysWhereTheyAct) {
     console.edits_lines = c.edits_lines;
     asked outcome = ask_console(console, prompt_mode::number);
     EXPECT_BYTES_EQ(outcome.output, "Q: " + c.message + "Q: ") << c.name;
+  }
+}
+
+TEST(PromptInputTest, ASpecialByteFarIntoABlockIsSeen) {
+  // Plain lines around it, so that it stands inside a chunk that the fast
+  // path looks over whole.
+  const std::string plain = repeated_text("first\n", 100);
+  const struct {
+    std::string line;
+    std::string answer;
+    std::string message;
+  } cases[] = {
+      {"a\x01b", "ok", "\a\tAnswer has a control character!\n"},
+      {"a\x7f"
+       "b",
+       "ok", "\a\tAnswer has a control character!\n"},
+      {std::string("a\0b", 3), "ok", "\a\tAnswer has a NUL byte!\n"},
+      {"a\rb", "ab", ""},
+  };
+  for (const auto& c : cases) {
+    asked outcome = ask_once(plain + c.line + "\nok\n" + plain,
+                             prompt_mode::number, 0, 101);
+    EXPECT_BYTES_EQ(outcome.answer, c.answer) << c.answer;
+    EXPECT_BYTES_EQ(outcome.output, repeated_text("Q: ", 101) + c.message +
+                                        (c.message.empty() ? "" : "Q: "))
+        << c.answer;
   }
 }
 
