@@ -821,4 +821,154 @@ TEST_F(ZephTest, AFailedDeleteIsToldAfterTheConfirmation) {
   EXPECT_TRUE(fs::is_directory(path("dir")));
 }
 
+TEST_F(ZephTest, CreateKeepsWhatItReplacesAsOneBackup) {
+  const std::string old = "SYSTEM      = WILDCAT2\r\nWORK        = OLD\r\n";
+  write_file("EXAMPLE.CFG", old);
+  child_result first = run(create_session{}.typed());
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.output, banner + menu + example_questions + menu);
+  EXPECT_EQ(read_file("EXAMPLE.CFG"), example_file);
+  EXPECT_EQ(read_file("EXAMPLE.CFG.bak"), old);
+  // One generation: the next Create keeps what the first one wrote.
+  create_session second;
+  second.version = "2\n";
+  EXPECT_EQ(run(second.typed()).status, 0);
+  EXPECT_EQ(read_file("EXAMPLE.CFG.bak"), example_file);
+  EXPECT_FALSE(exists("EXAMPLE.CFG.bak.tmp"));
+  // Add keeps none: it replaces nothing.
+  fs::remove(path("EXAMPLE.CFG.bak"));
+  EXPECT_EQ(run("2\nEXAMPLE.CFG\ny\n\n5\n").status, 0);
+  EXPECT_FALSE(exists("EXAMPLE.CFG.bak"));
+}
+
+TEST_F(ZephTest, AnInterruptRightAfterTheNameLeavesTheOldFileInTheBackup) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
+  const std::string old = example_file;
+  write_file("EXAMPLE.CFG", old);
+  child_process child = start();
+  send_input(child, "1\nEXAMPLE.CFG\n");
+  ASSERT_TRUE(wait_for_output(child, "Wildcat! Version # {2 or 3}: ", 10));
+  send_signal(child, SIGINT);
+  EXPECT_EQ(finish_child(child, 10).signal, SIGINT);
+  EXPECT_EQ(read_file("EXAMPLE.CFG"), "");
+  EXPECT_EQ(read_file("EXAMPLE.CFG.bak"), old);
+}
+
+TEST_F(ZephTest, ABackupThatCannotBeMadeRefusesTheCreateAndChangesNothing) {
+  const std::string old = "SYSTEM      = WILDCAT2\r\n";
+  const struct {
+    const char* name;
+    bool backup_is_directory;
+    bool folder_read_only;
+  } cases[] = {
+      {"the backup's name is a directory", true, false},
+      {"a folder that takes no new file", false, true},
+  };
+  for (const auto& c : cases) {
+    if (c.folder_read_only && geteuid() == 0) {
+      // Root writes into any folder; the fake file system's test covers it.
+      continue;
+    }
+    write_file("EXAMPLE.CFG", old);
+    if (c.backup_is_directory) fs::create_directory(path("EXAMPLE.CFG.bak"));
+    if (c.folder_read_only) {
+      fs::permissions(directory_,
+                      fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    child_result result = run("1\nEXAMPLE.CFG\n5\n");
+    fs::permissions(directory_, fs::perms::owner_all);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.output, banner + menu + "\nName of Configuration File: " +
+                                 cannot_open + menu)
+        << c.name;
+    EXPECT_EQ(read_file("EXAMPLE.CFG"), old) << c.name;
+    EXPECT_FALSE(exists("EXAMPLE.CFG.bak.tmp")) << c.name;
+    fs::remove_all(path("EXAMPLE.CFG.bak"));
+  }
+}
+
+TEST_F(ZephTest, TwoSessionsNeverWriteOneFileAtOnce) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX file locks";
+  write_file("L.CFG", "SYSTEM      = WILDCAT3\r\n");
+  child_process first = start();
+  send_input(first, "2\nL.CFG\ny\n" + block_answers + "1\n12\n");
+  ASSERT_TRUE(wait_for_output(first, "Allow private messages? {Y/N}: ", 10));
+  ASSERT_TRUE(wait_until_sleeping(first, 10));
+  // A second session, to add or to create, is refused at once: the file,
+  // and no backup of it, changes.
+  for (const char* choice : {"2", "1"}) {
+    child_result second = run(std::string(choice) + "\nL.CFG\n5\n");
+    EXPECT_EQ(second.status, 0) << choice;
+    EXPECT_NE(second.output.find(
+                  "\nName of Configuration File: " + cannot_open + menu),
+              std::string::npos)
+        << choice;
+  }
+  EXPECT_FALSE(exists("L.CFG.bak"));
+  send_input(first, "n\n\n\n" + block_answers + "\n5\n");
+  close_input(first);
+  child_result result = finish_child(first, 10);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(read_file("L.CFG"),
+            "SYSTEM      = WILDCAT3\r\n" + repeated(block_lines, 3));
+}
+
+TEST_F(ZephTest, SignalsThatTheParentBlockedStillEndTheProgram) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
+  const struct {
+    const char* name;
+    int signal_number;
+  } cases[] = {
+      {"SIGINT", SIGINT},
+      {"SIGTERM", SIGTERM},
+      {"SIGHUP", SIGHUP},
+  };
+  for (const auto& c : cases) {
+    child_options options;
+    options.blocked_signals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
+    child_process child = start(options);
+    send_input(child, "1\nB.CFG\n3\n");
+    ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10)) << c.name;
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    send_signal(child, c.signal_number);
+    EXPECT_TRUE(wait_for_end(child, 5)) << c.name;
+    EXPECT_EQ(finish_child(child, 5).signal, c.signal_number) << c.name;
+    EXPECT_EQ(read_file("B.CFG"), "SYSTEM      = WILDCAT3\r\n") << c.name;
+  }
+}
+
+TEST_F(ZephTest, AFileSizeLimitIsAFailedWriteNotADeath) {
+  if (under_runner()) GTEST_SKIP() << "needs POSIX limits";
+  child_options options;
+  // Room for the first lines only.
+  options.file_size_limit = 100;
+  write_file("answers", create_session{}.typed());
+  options.input_file = path("answers");
+  child_process child = start(options);
+  child_result result = finish_child(child, 10);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_NE(result.output.find("\n\t\aError: Can't write file!\n" + pause),
+            std::string::npos);
+  EXPECT_LE(read_file("EXAMPLE.CFG").size(), 100u);
+}
+
+TEST_F(ZephTest, WithNoDevNullAClosedOutputNeverBecomesTheFile) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX mount namespace";
+  if (!can_hide_devices()) {
+    GTEST_SKIP() << "no mount namespace can be made here (needs root or "
+                    "unprivileged user namespaces)";
+  }
+  child_options options;
+  options.no_devices = true;
+  options.close_output = true;
+  write_file("answers", create_session{}.typed());
+  options.input_file = path("answers");
+  child_process child = start(options);
+  child_result result = finish_child(child, 10);
+  EXPECT_EQ(result.status, 0);
+  std::string file = read_file("EXAMPLE.CFG");
+  EXPECT_EQ(file.size(), example_file.size());
+  EXPECT_TRUE(file == example_file);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "config/output_open.h"
+
 // The lines are kept here, not in a stdio stream, so that writing them out
 // can wait for a slow file (a FIFO) and still be ended by an interrupt.
 struct config_stream {
@@ -97,7 +99,8 @@ inline file_status put_line(const char* first, std::size_t first_size,
 
 file_status open_config_file_named(const char* name, open_mode mode) {
   os_file file = 0;
-  file_status status = open_output_file(name, mode, &file);
+  output_file_facts facts{};
+  file_status status = open_config_output(name, mode, &file, &facts);
   if (status != file_status::done) return status;
   open_stream.file = file;
   open_stream.failed = false;

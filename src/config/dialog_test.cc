@@ -68,6 +68,8 @@ TEST_F(DialogTest, TheTypicalCreateSessionWritesTheExampleFile) {
   session_result result = run_typed(create_session{}.typed());
   EXPECT_EQ(result.status, 0);
   EXPECT_BYTES_EQ(file("EXAMPLE.CFG"), example_file);
+  // What it replaced is kept, and nothing on the screen tells of it.
+  EXPECT_BYTES_EQ(file("EXAMPLE.CFG.bak"), std::string(100000, 'x'));
   EXPECT_BYTES_EQ(result.output, banner + menu + example_questions + menu);
 }
 

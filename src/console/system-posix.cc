@@ -218,6 +218,16 @@ void system_start() {
   input_terminal = isatty(STDIN_FILENO) == 1;
   output_terminal = isatty(STDOUT_FILENO) == 1;
   received_signal = 0;
+  // A parent may have blocked them (a service manager, a wrapper, a shell's
+  // trap): then SIGTERM could never end the program, nor Ctrl-Z stop it.
+  // Only the mask is undone; a signal that the parent set to be ignored
+  // stays ignored, below.
+  sigset_t wanted;
+  sigemptyset(&wanted);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT}) {
+    sigaddset(&wanted, signal_number);
+  }
+  sigprocmask(SIG_UNBLOCK, &wanted, nullptr);
   for (int signal_number : interrupt_signals) {
     // A signal ignored by whoever started us (nohup, a background job)
     // stays ignored.
@@ -229,6 +239,9 @@ void system_start() {
   // When the reader of our output goes away ("zeph < answers | head"), the
   // dialog must still finish the file: a failed write is only a failed write.
   signal(SIGPIPE, SIG_IGN);
+  // A file size limit (ulimit -f, a quota) must be a write that fails, which
+  // the operator is told of, not a death in the middle of a line.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool system_input_is_terminal() { return input_terminal; }

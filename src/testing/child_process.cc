@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -27,7 +30,14 @@ double seconds_now() {
 namespace {
 
 // What the child does between fork and exec, each a step that can fail.
-enum class start_step { terminal, descriptors, directory, input_file, exec };
+enum class start_step {
+  terminal,
+  descriptors,
+  directory,
+  input_file,
+  limits,
+  exec
+};
 
 const char* step_name(start_step step) {
   switch (step) {
@@ -39,6 +49,8 @@ const char* step_name(start_step step) {
       return "enter its directory";
     case start_step::input_file:
       return "open its input file";
+    case start_step::limits:
+      return "set its signal mask, limits or mounts";
     case start_step::exec:
       return "run its program";
   }
@@ -61,6 +73,14 @@ struct launch {
   int report;  // write end of the pipe that start_failure goes through
 };
 
+// Gives this process a mount namespace of its own in which /dev is an
+// empty tmpfs. Returns false when it cannot.
+bool hide_devices() {
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("none", "/dev", "tmpfs", 0, nullptr) == 0;
+}
+
 [[noreturn]] void fail_in_child(const launch& plan, start_step step) {
   start_failure failure{step, errno};
   // Nobody could be told if this failed either.
@@ -77,6 +97,23 @@ struct launch {
   signal(SIGPIPE, SIG_DFL);
   for (int signal_number : plan.options->ignored_signals) {
     signal(signal_number, SIG_IGN);
+  }
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int signal_number : plan.options->blocked_signals) {
+    sigaddset(&blocked, signal_number);
+  }
+  if (sigprocmask(SIG_BLOCK, &blocked, nullptr) != 0) {
+    fail_in_child(plan, start_step::limits);
+  }
+  if (plan.options->file_size_limit != 0) {
+    rlimit limit{plan.options->file_size_limit, plan.options->file_size_limit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+      fail_in_child(plan, start_step::limits);
+    }
+  }
+  if (plan.options->no_devices && !hide_devices()) {
+    fail_in_child(plan, start_step::limits);
   }
   if (chdir(plan.directory) != 0) fail_in_child(plan, start_step::directory);
   if (plan.input_file != nullptr) {
@@ -193,6 +230,16 @@ bool pump(child_process& child, int timeout_ms) {
 }
 
 }  // namespace
+
+bool can_hide_devices() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(hide_devices() ? 0 : 1);
+  if (pid < 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 child_process start_child(const std::vector<std::string>& command,
                           const std::string& directory,
