@@ -961,9 +961,13 @@ TEST_F(ZephTest, WithNoDevNullAClosedOutputNeverBecomesTheFile) {
   child_options options;
   options.no_devices = true;
   options.close_output = true;
-  write_file("answers", create_session{}.typed());
-  options.input_file = path("answers");
+  const std::string named = "1\nEXAMPLE.CFG\n";
   child_process child = start(options);
+  send_input(child, named);
+  // Waiting for the operator, with the file open, it writes out the screen.
+  EXPECT_TRUE(wait_until_sleeping(child, 10));
+  send_input(child, create_session{}.typed().substr(named.size()));
+  close_input(child);
   child_result result = finish_child(child, 10);
   EXPECT_EQ(result.status, 0);
   std::string file = read_file("EXAMPLE.CFG");

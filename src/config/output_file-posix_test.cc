@@ -48,11 +48,15 @@ TEST_F(OutputFilePosixTest, NoFileTakesThePlaceOfAStandardDescriptor) {
   }
   ASSERT_EQ(opened, file_status::done);
   ASSERT_TRUE(made);
+  EXPECT_TRUE(synced);
+  // One that took a standard descriptor was closed by the dup2 above.
   EXPECT_GE(config, 3);
   EXPECT_GE(created, 3);
-  EXPECT_TRUE(synced);
-  EXPECT_TRUE(close_output_file(config));
-  EXPECT_TRUE(close_output_file(created));
+  for (os_file file : {config, created}) {
+    if (file >= 3) {
+      EXPECT_TRUE(close_output_file(file));
+    }
+  }
 }
 
 TEST_F(OutputFilePosixTest, ASecondOpenOfAnOpenFileIsRefused) {
