@@ -105,16 +105,19 @@ TEST_F(OutputFilePosixTest, TheOpenTellsWhatItFoundAndEmptiesNothing) {
   EXPECT_EQ(fs::file_size(name), 2u);
 
   ASSERT_EQ(mkfifo(path("FIFO").c_str(), 0600), 0);
+  // A reader, so that the open does not wait for one.
   int reader = open(path("FIFO").c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  ASSERT_EQ(
-      open_output_file(path("FIFO").c_str(), open_mode::write, &file, &facts),
-      file_status::done);
-  EXPECT_FALSE(facts.regular);
-  // A FIFO cannot be synced, and loses nothing by it.
-  EXPECT_TRUE(sync_output_file(file));
-  EXPECT_TRUE(close_output_file(file));
-  close(reader);
+  EXPECT_GE(reader, 0);
+  file_status opened =
+      open_output_file(path("FIFO").c_str(), open_mode::write, &file, &facts);
+  EXPECT_EQ(opened, file_status::done);
+  if (opened == file_status::done) {
+    EXPECT_FALSE(facts.regular);
+    // A FIFO cannot be synced, and loses nothing by it.
+    EXPECT_TRUE(sync_output_file(file));
+    EXPECT_TRUE(close_output_file(file));
+  }
+  if (reader >= 0) close(reader);
 }
 
 }  // namespace

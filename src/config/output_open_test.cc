@@ -37,23 +37,23 @@ TEST_F(OutputOpenTest, CreateKeepsTheOldBytesAsTheBackupAndEmptiesTheFile) {
     const char* name;
     const char* before;  // nullptr: no such file
     const char* older_backup;
-    open_mode mode;
     const char* file_after;
     std::string backup_after;
+    open_mode mode;
     bool created;
   } cases[] = {
-      {"a file with lines", "SYSTEM      = WILDCAT3\r\n", nullptr,
-       open_mode::write, "", "SYSTEM      = WILDCAT3\r\n", false},
-      {"a file larger than a piece of the copy", old.c_str(), nullptr,
-       open_mode::write, "", old, false},
-      {"one generation: the older backup replaced", "NEW\r\n", "OLDER\r\n",
-       open_mode::write, "", "NEW\r\n", false},
-      {"an empty file makes none", "", "OLDER\r\n", open_mode::write, "",
-       "OLDER\r\n", false},
-      {"a missing file makes none", nullptr, nullptr, open_mode::write, "",
-       "(none)", true},
-      {"add keeps the file as it is", "KEEP\r\n", nullptr, open_mode::append,
-       "KEEP\r\n", "(none)", false},
+      {"a file with lines", "SYSTEM      = WILDCAT3\r\n", nullptr, "",
+       "SYSTEM      = WILDCAT3\r\n", open_mode::write, false},
+      {"a file larger than a piece of the copy", old.c_str(), nullptr, "", old,
+       open_mode::write, false},
+      {"one generation: the older backup replaced", "NEW\r\n", "OLDER\r\n", "",
+       "NEW\r\n", open_mode::write, false},
+      {"an empty file makes none", "", "OLDER\r\n", "", "OLDER\r\n",
+       open_mode::write, false},
+      {"a missing file makes none", nullptr, nullptr, "", "(none)",
+       open_mode::write, true},
+      {"add keeps the file as it is", "KEEP\r\n", nullptr, "KEEP\r\n", "(none)",
+       open_mode::append, false},
   };
   for (const auto& c : cases) {
     fake_files_reset();

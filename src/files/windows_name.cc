@@ -1,6 +1,8 @@
 #include "files/windows_name.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -25,16 +27,18 @@ bool same_word(const char* text, std::size_t size, const char* word) {
 }
 
 bool is_device(const char* text, std::size_t size) {
-  for (const char* device : plain_devices) {
-    if (same_word(text, size, device)) return true;
+  auto named = [&](std::size_t length) {
+    return [=](const char* device) { return same_word(text, length, device); };
+  };
+  if (std::any_of(std::begin(plain_devices), std::end(plain_devices),
+                  named(size))) {
+    return true;
   }
   if (size != 4) return false;
   char number = text[3];
   if (!((number >= '1' && number <= '9') || number == '\xfd')) return false;
-  for (const char* device : numbered_devices) {
-    if (same_word(text, 3, device)) return true;
-  }
-  return false;
+  return std::any_of(std::begin(numbered_devices), std::end(numbered_devices),
+                     named(3));
 }
 
 }  // namespace

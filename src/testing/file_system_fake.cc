@@ -1,5 +1,6 @@
 #include "testing/file_system_fake.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -37,6 +38,7 @@ bool waits(const std::string& name, fake_wait where) {
 // configuration file) rather than create_new_file.
 struct open_file {
   std::string name;
+  // cppcheck-suppress unusedStructMember
   bool configuration;
   bool open;
 };
@@ -106,10 +108,8 @@ void fake_refuse_new_files() { new_files_refused = true; }
 void fake_hold_lock(const std::string& name) { locked.insert(name); }
 
 bool fake_file_open() {
-  for (const open_file& file : handles) {
-    if (file.open) return true;
-  }
-  return false;
+  return std::any_of(handles.begin(), handles.end(),
+                     [](const open_file& file) { return file.open; });
 }
 
 int fake_syncs() { return syncs; }
@@ -119,11 +119,11 @@ const std::string& fake_files_misuse() { return misuse; }
 file_status open_output_file(const char* name, open_mode mode, os_file* file,
                              output_file_facts* facts) {
   static_cast<void>(mode);
-  for (const open_file& other : handles) {
-    if (other.open && other.configuration) {
-      note_misuse("a second file opened while one is open");
-      return file_status::failed;
-    }
+  if (std::any_of(handles.begin(), handles.end(), [](const open_file& other) {
+        return other.open && other.configuration;
+      })) {
+    note_misuse("a second file opened while one is open");
+    return file_status::failed;
   }
   if (!openable(name) || locked.count(name) != 0) return file_status::failed;
   if (waits(name, fake_wait::at_open)) return file_status::interrupted;
