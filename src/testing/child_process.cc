@@ -300,8 +300,15 @@ child_process start_child(const std::vector<std::string>& command,
       close(controller);
       return child;
     }
-    // Later children must not hold this terminal open.
+    // Later children must not hold this terminal open. Non-blocking, so
+    // that a long paste never blocks in write() while the child waits to
+    // write its output: send_input reads the output between writes.
     fcntl(controller, F_SETFD, FD_CLOEXEC);
+    int status_flags = fcntl(controller, F_GETFL);
+    if (status_flags == -1 ||
+        fcntl(controller, F_SETFL, status_flags | O_NONBLOCK) != 0) {
+      ADD_FAILURE() << "fcntl: " << std::strerror(errno);
+    }
     child.output = controller;
     child.input = fcntl(controller, F_DUPFD_CLOEXEC, 0);
     if (child.input < 0) ADD_FAILURE() << "dup: " << std::strerror(errno);
@@ -360,8 +367,9 @@ child_process start_child(const std::vector<std::string>& command,
 void send_input(child_process& child, const std::string& text) {
   std::size_t sent = 0;
   while (sent < text.size() && child.input >= 0) {
+    // A short wait: the child may be waiting for its output to be read.
     pollfd fd{child.input, POLLOUT, 0};
-    poll(&fd, 1, 100);
+    poll(&fd, 1, 5);
     if (fd.revents & (POLLERR | POLLHUP)) break;
     if (fd.revents & POLLOUT) {
       ssize_t written =
