@@ -7,9 +7,10 @@
 // files); writes to a file whose name begins with "FULL" fail, as on a full
 // disk; a name with a '!' in it cannot be deleted. What is written reaches
 // the file at once, as handed to the operating system, unless the test made
-// the file wait (fake_file_waits). Every file is a regular one. The controls below add a disk that fills after so many
-// bytes, syncs that fail, a folder where no file can be made and a lock
-// that another session holds; a reset takes them all away.
+// the file wait (fake_file_waits). Every file is a regular one. The controls
+// below add a disk that fills after so many bytes, syncs that fail, a folder
+// where no file can be made and a lock that another session holds; a reset
+// takes them all away.
 #ifndef ZEPH_TESTING_FILE_SYSTEM_FAKE_H_
 #define ZEPH_TESTING_FILE_SYSTEM_FAKE_H_
 
