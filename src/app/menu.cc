@@ -5,6 +5,7 @@
 #include "app/shutdown.h"
 #include "config/add_conferences.h"
 #include "config/create_config.h"
+#include "config/dialog_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/screen.h"
@@ -68,5 +69,6 @@ int run_command_loop() {
     set_command_running(false);
   }
   flush_screen();
-  return 0;
+  // Whoever ran the program must learn of a file that could not be written.
+  return unwritten_config_file() != nullptr ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "app/shutdown.h"
 
 #include "config/config_file.h"
+#include "config/dialog_file.h"
 #include "console/hooks.h"
 #include "console/screen.h"
 #include "console/system.h"
@@ -10,12 +11,18 @@ namespace {
 // True while a command runs.
 bool command_running = false;
 
-// Closes the configuration file if one is open; says so on standard error
-// when its lines could not all be written.
-void close_open_file() {
-  if (config_file != nullptr && !close_config_file()) {
-    write_error("zeph: the configuration file could not be written\n");
+// Closes the configuration file if one is open; says so on standard error,
+// naming it, when a file of the session could not be written whole, so that
+// whoever ran the program hears of it however the program ends. Returns
+// what the close returned.
+file_status close_open_file() {
+  file_status status = close_config_file_at_end();
+  if (const char* name = unwritten_config_file()) {
+    write_error("zeph: ");
+    write_error(name);
+    write_error(": the configuration file could not be written\n");
   }
+  return status;
 }
 
 // Ends the program at an interrupt, with the configuration file closed, the
@@ -44,19 +51,24 @@ void write_out_file_and_screen() {
   if (system_input_is_terminal()) write_text("\n");
   // What the screen had comes before what standard error says.
   flush_screen();
+  // A signal that arrives while the last write waits ends the program, as
+  // it does any wait.
+  if (close_open_file() == file_status::interrupted) {
+    system_exit_by_interrupt();
+  }
   if (command_running) {
-    close_open_file();
     write_error("zeph: input ended before the dialog was complete\n");
   }
-  system_exit(command_running ? 1 : 0);
+  system_exit(command_running || unwritten_config_file() != nullptr ? 1 : 0);
 }
 
 }  // namespace
 
 void start_shutdown() {
   command_running = false;
-  set_console_hooks({write_out_file_and_screen, end_session_at_end_of_input,
-                     end_session_at_interrupt});
+  start_dialog_file();
+  set_console_hooks({write_out_file_and_screen, tell_write_failure,
+                     end_session_at_end_of_input, end_session_at_interrupt});
 }
 
 void set_command_running(bool running) { command_running = running; }

@@ -185,13 +185,11 @@ bool sync_folder_of(const char* name) {
   if (path == nullptr) return false;
   // The folder is the name up to its last '/', or the working directory.
   const char* slash = std::strrchr(path, '/');
-  char folder[sizeof buffer];
-  if (slash == nullptr) {
-    std::strcpy(folder, ".");
-  } else if (slash == path) {
-    std::strcpy(folder, "/");
-  } else {
-    std::size_t length = static_cast<std::size_t>(slash - path);
+  char folder[sizeof buffer] = ".";
+  if (slash != nullptr) {
+    // "/NAME" is in the root, whose name is its slash.
+    std::size_t length =
+        slash == path ? 1 : static_cast<std::size_t>(slash - path);
     std::memcpy(folder, path, length);
     folder[length] = '\0';
   }

@@ -5,7 +5,7 @@
 namespace {
 
 // The hooks the application set.
-console_hooks hooks = {nullptr, nullptr, nullptr};
+console_hooks hooks = {nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -13,6 +13,10 @@ void set_console_hooks(const console_hooks& set_to) { hooks = set_to; }
 
 void write_out_before_waiting() {
   if (hooks.before_waiting != nullptr) hooks.before_waiting();
+}
+
+void before_asking() {
+  if (hooks.before_question != nullptr) hooks.before_question();
 }
 
 void end_at_end_of_input() {

@@ -9,6 +9,9 @@
 struct console_hooks {
   // Writes out what must not wait with the program, the screen among it.
   void (*before_waiting)();
+  // Tells the operator what must be told before the next question: a
+  // configuration file that could not be written.
+  void (*before_question)();
   // Ends the program at the end of the input. Must not return.
   void (*at_end_of_input)();
   // Ends the program at an interrupt. Must not return.
@@ -21,6 +24,9 @@ void set_console_hooks(const console_hooks& set_to);
 // Calls the before_waiting hook, before the program waits for input or
 // pauses.
 void write_out_before_waiting();
+
+// Calls the before_question hook, before a question is written.
+void before_asking();
 
 // Calls the at_end_of_input hook. Should it return, ends the process with
 // status 1, as for input that ended inside a command.

@@ -287,6 +287,8 @@ std::size_t read_answer(std::string_view prompt, answer_buffer& buffer) {
   for (;;) {
     // Once the input is known to be over, a question could never be answered.
     if (input_exhausted()) end_at_end_of_input();
+    // What the application has to tell comes before the question.
+    before_asking();
     write_screen(prompt.data(), prompt.size());
     line_result result = read_line(buffer, prompt, &length);
     // After an interrupt no answer is taken, however much input is waiting.
