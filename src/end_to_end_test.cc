@@ -984,6 +984,57 @@ TEST_F(ZephTest, WithNoDevNullAClosedOutputNeverBecomesTheFile) {
   EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG"), example_file);
 }
 
+TEST_F(ZephTest, AStopAsTheAnswerArrivesLosesNoAnswer) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  // The stop lands while the read hands the answer over, or just after: the
+  // answer must be taken all the same, every time.
+  for (int attempt = 0; attempt < 25; ++attempt) {
+    child_process child = start(on_terminal());
+    send_input(child, "1\nS.CFG\n3\n");
+    ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10)) << attempt;
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << attempt;
+    send_input(child, "W\n");
+    send_signal(child, SIGSTOP);
+    ASSERT_TRUE(wait_until_stopped(child, 10)) << attempt;
+    send_signal(child, SIGCONT);
+    ASSERT_TRUE(wait_for_output(child, "QWK Directory: ", 5)) << attempt;
+    send_input(child, "\x04");
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, 1) << attempt;
+    ASSERT_BYTES_EQ(read_file("S.CFG"),
+                    "SYSTEM      = WILDCAT3\r\n"
+                    "WORK        = W\r\n")
+        << attempt;
+    fs::remove(path("S.CFG"));
+  }
+}
+
+TEST_F(ZephTest, HalfAnAnswerSentBeforeAStopIsShownAgainAfterIt) {
+  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  child_process child = start(on_terminal());
+  send_input(child, "1\nS.CFG\n3\n");
+  ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10));
+  // Ctrl-D hands over what the line holds so far, without a line end.
+  send_input(child, "WO\x04");
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  send_signal(child, SIGSTOP);
+  ASSERT_TRUE(wait_until_stopped(child, 10));
+  send_signal(child, SIGCONT);
+  EXPECT_TRUE(wait_for_output(child, "\nWork Directory: WO", 10));
+  send_input(child, "RK\n\x04");
+  child_result result = finish_child(child, 10);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_BYTES_EQ(result.output, terminal_banner + menu +
+                                     "\nName of Configuration File: "
+                                     "\nWildcat! Version # {2 or 3}: "
+                                     "\nWork Directory: \nWork Directory: WO"
+                                     "\nQWK Directory: \n" +
+                                     ended_early);
+  EXPECT_BYTES_EQ(read_file("S.CFG"),
+                  "SYSTEM      = WILDCAT3\r\n"
+                  "WORK        = WORK\r\n");
+}
+
 // Kills the child with SIGKILL where a crash would end it: between two
 // system calls. Linux stops a buffered write that a SIGKILL lands in between
 // two pages of the file, whatever the bytes, which no program can prevent;

@@ -64,8 +64,10 @@ std::size_t next_of(std::size_t& next, char byte, std::size_t from) {
 }
 
 // Returns true when pending holds input, reading more when it is empty. On a
-// continue after a stop, prompt is written again: the screen has changed.
-bool fill_pending(std::string_view prompt) {
+// continue after a stop, prompt is written again, and after it the typed
+// bytes of the line that the reader took already (a line that Ctrl-D handed
+// over in part): the screen has changed, and what is typed next joins them.
+bool fill_pending(std::string_view prompt, std::string_view typed) {
   if (pending_start < pending_end) return true;
   if (input_ended) return false;
   for (;;) {
@@ -86,6 +88,7 @@ bool fill_pending(std::string_view prompt) {
         end_at_interrupt();
       case input_event::continued:
         write_screen(prompt.data(), prompt.size());
+        write_screen(typed.data(), typed.size());
         break;
     }
   }
@@ -156,7 +159,7 @@ line_result read_line(answer_buffer& buffer, std::string_view prompt,
   bool too_long = false;
   bool has_nul = false;
   input_flaw flaw = input_flaw::none;
-  while (fill_pending(prompt)) {
+  while (fill_pending(prompt, std::string_view(buffer, length))) {
     std::size_t begin = pending_start;
     const void* line_feed =
         std::memchr(pending + begin, '\n', pending_end - begin);
