@@ -36,9 +36,11 @@ file_status close_open_file() {
 // syncs them, then writes out the screen.
 void write_out_file_and_screen() {
   // The file first: its lines matter more than the screen's.
-  if (config_file != nullptr &&
-      write_out_config_file() == file_status::interrupted) {
-    end_session_at_interrupt();
+  if (config_file != nullptr) {
+    file_status status = write_out_config_file();
+    if (status == file_status::interrupted) end_session_at_interrupt();
+    // Told before the next question, not in the middle of this one.
+    if (status == file_status::failed) call_before_next_question();
   }
   flush_screen();
 }

@@ -151,21 +151,23 @@ file_status make_room(std::size_t size) {
 // The buffer holds only whole lines, so when a line does not fit, all of
 // it goes out first: the file then ends with a whole line whenever the
 // program ends, however abruptly. Inline, so that a key of constant size is
-// copied without a call.
+// copied without a call. Returns what the hand-over returned, done when
+// there was none.
 inline file_status put_line(const char* first, std::size_t first_size,
                             const char* second, std::size_t second_size) {
   config_stream& stream = *config_file;
   std::size_t size = first_size + second_size + line_end_size;
-  if (size > sizeof stream.lines - stream.used &&
-      make_room(size) == file_status::interrupted) {
-    return file_status::interrupted;
+  file_status status = file_status::done;
+  if (size > sizeof stream.lines - stream.used) {
+    status = make_room(size);
+    if (status == file_status::interrupted) return status;
   }
   char* line = stream.lines + stream.used;
   std::memcpy(line, first, first_size);
   std::memcpy(line + first_size, second, second_size);
   std::memcpy(line + first_size + second_size, line_end, line_end_size);
   stream.used += size;
-  return file_status::done;
+  return status;
 }
 
 // Syncs what was written since the last sync, and after a Create that made
@@ -221,10 +223,12 @@ file_status append_config_line(const char* text) {
 }
 
 file_status write_out_config_file() {
-  if (hand_over() == file_status::interrupted) return file_status::interrupted;
+  file_status status = hand_over();
+  if (status != file_status::done) return status;
   config_stream& stream = *config_file;
-  if (!stream.failed && !sync_all(stream)) stream.failed = true;
-  return file_status::done;
+  if (stream.failed || sync_all(stream)) return file_status::done;
+  stream.failed = true;
+  return file_status::failed;
 }
 
 bool config_file_failed() { return config_file->failed; }

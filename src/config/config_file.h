@@ -65,8 +65,8 @@ file_status open_config_file_named(const char* name, open_mode mode);
 // The appends below each add a line to config_file. Only whole lines reach
 // the file: when the buffer cannot take a line, the lines before it are
 // handed to the operating system. Each returns interrupted when an
-// interrupt arrived while the file made it wait; otherwise done, a failed
-// write being kept for config_file_failed to tell.
+// interrupt arrived while the file made it wait; failed when that write
+// failed, the lines then dropped as all later ones are; otherwise done.
 
 // Appends the line of a key and its value.
 file_status append_config_setting(const config_key& key, const char* value);
@@ -81,8 +81,8 @@ file_status append_config_line(const char* text);
 
 // Hands the lines appended so far to the operating system and syncs them to
 // disk. Returns interrupted, without the sync, when an interrupt arrived
-// while the file made it wait; otherwise done, a failed write or sync being
-// kept for config_file_failed to tell.
+// while the file made it wait; failed when the write or the sync failed
+// now; otherwise done.
 file_status write_out_config_file();
 
 // Returns true once a write or a sync of config_file has failed: from then

@@ -130,8 +130,10 @@ TEST(ConfigFileTest, ASyncThatFailsIsAWriteThatFailed) {
     EXPECT_FALSE(config_file_failed());
     fake_fail_syncs();
     append_config_setting(key_qwkdir, "Q");
-    EXPECT_EQ(write_out_config_file(), file_status::done);
+    EXPECT_EQ(write_out_config_file(), file_status::failed);
     EXPECT_TRUE(config_file_failed());
+    // Said once: the next write-out has nothing to write or sync.
+    EXPECT_EQ(write_out_config_file(), file_status::done);
     append_config_setting(key_repdir, "R");
     EXPECT_EQ(close_config_file(), file_status::failed);
   });

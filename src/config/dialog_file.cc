@@ -31,6 +31,14 @@ inline void end_if_interrupted(file_status status) {
   if (status == file_status::interrupted) end_at_interrupt();
 }
 
+// Ends the program at an interrupt; has a write that failed told before
+// the next question.
+inline void follow_up(file_status status) {
+  if (status == file_status::done) return;
+  end_if_interrupted(status);
+  call_before_next_question();
+}
+
 }  // namespace
 
 void start_dialog_file() {
@@ -50,16 +58,16 @@ bool open_config_file(open_mode mode) {
 }
 
 void write_config_setting(const config_key& key, const char* value) {
-  end_if_interrupted(append_config_setting(key, value));
+  follow_up(append_config_setting(key, value));
 }
 
 void write_config_value(const config_key& key, const char* value,
                         std::size_t size) {
-  end_if_interrupted(append_config_value(key, value, size));
+  follow_up(append_config_value(key, value, size));
 }
 
 void write_config_line(const char* text) {
-  end_if_interrupted(append_config_line(text));
+  follow_up(append_config_line(text));
 }
 
 void tell_write_failure() {

@@ -29,8 +29,8 @@ void write_config_value(const config_key& key, const char* value,
 void write_config_line(const char* text);
 
 // Tells the operator, once per file and with a pause, that a write or a
-// sync of config_file failed, if one has since the last question: the
-// dialog goes on, and its answers go nowhere. Called before each question.
+// sync of config_file failed: the dialog goes on, and its answers go
+// nowhere. Called before the question after the failure.
 void tell_write_failure();
 
 // Closes config_file after its dialog; tells the operator when its lines

@@ -9,8 +9,9 @@
 struct console_hooks {
   // Writes out what must not wait with the program, the screen among it.
   void (*before_waiting)();
-  // Tells the operator what must be told before the next question: a
-  // configuration file that could not be written.
+  // Tells the operator what must be told before the next question (a
+  // configuration file that could not be written), once
+  // call_before_next_question asked for it.
   void (*before_question)();
   // Ends the program at the end of the input. Must not return.
   void (*at_end_of_input)();
@@ -25,7 +26,12 @@ void set_console_hooks(const console_hooks& set_to);
 // pauses.
 void write_out_before_waiting();
 
-// Calls the before_question hook, before a question is written.
+// Has the before_question hook called before the next question.
+void call_before_next_question();
+
+// Calls the before_question hook if it was asked for, before a question is
+// written. A question is asked millions of times with a long answer file:
+// nothing is called when nothing was asked for.
 void before_asking();
 
 // Calls the at_end_of_input hook. Should it return, ends the process with
