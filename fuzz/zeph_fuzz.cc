@@ -248,8 +248,7 @@ const std::string write_failure = "\n\t\aError: Can't write file!\n{pause}";
 
 // Returns screen without what tells of failed writes, and sets *told to how
 // often it was told: a write fails at the first write-out before a wait or
-// at the close, and where the reads wait is no business of the dialog's,
-// but how often it is told is.
+// at the close, and where the reads wait is no business of the dialog's.
 std::string without_write_failures(const std::string& screen, int* told) {
   std::string rest;
   *told = 0;
@@ -275,7 +274,12 @@ void expect_same(const session_result& a, const session_result& b,
     fail("the screen differs between " + runs,
          bytes_difference(a_screen, b_screen));
   }
-  if (with_screen && a_told != b_told) {
+  // Each file that could not be written is told once, at the question after
+  // its first failed write or at its close; but when the input ends first,
+  // the last file's failure may be first seen as the program ends, and is
+  // told on standard error alone.
+  int told_apart = a_told > b_told ? a_told - b_told : b_told - a_told;
+  if (with_screen && told_apart > (a.returned && b.returned ? 0 : 1)) {
     fail("a failed write is told a different number of times between " + runs,
          std::to_string(a_told) + " and " + std::to_string(b_told));
   }
