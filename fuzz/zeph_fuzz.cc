@@ -28,6 +28,8 @@
 //              3 an interrupt that cuts pause N short; 4 a stop and continue
 //              at read N; other values none. Bit 3: standard input is a
 //              terminal (UTF-8 typing, read a line at a time), in every run.
+//              Bit 4: the disk fills after 37 times byte 3 plus 1 bytes, in
+//              every run, so that writes fail in the middle of a line.
 //   bytes 1-2  N - 1, little-endian.
 //   byte 3     the seed of the drawn read sizes.
 //   byte 4     the first line of the typing to repeat, counting from 0;
@@ -74,6 +76,8 @@ enum class event_kind {
 struct session {
   event_kind event = event_kind::none;
   bool terminal = false;
+  // The bytes the disk takes, or 0 when it does not fill.
+  std::size_t disk_room = 0;
   int n = 1;
   std::uint8_t seed = 0;
   std::string typed;
@@ -120,6 +124,7 @@ session decode(const std::uint8_t* data, std::size_t size) {
   s.terminal = (header[0] & 8) != 0;
   s.n = 1 + (header[1] | header[2] << 8);
   s.seed = header[3];
+  if ((header[0] & 0x10) != 0) s.disk_room = 37u * header[3] + 1;
   std::string typed;
   if (size > header_size) {
     typed.assign(reinterpret_cast<const char*>(data) + header_size,
@@ -201,6 +206,9 @@ void check_file(const std::string& name, const std::string& content,
   }
 }
 
+// The bytes the disk of every run takes, or 0 when it does not fill.
+std::size_t disk_room = 0;
+
 // Runs the program on console in a fresh file system, with on_wait called
 // at each wait, and checks what the run left.
 session_result run(fake_console console, bool record_screen,
@@ -208,6 +216,7 @@ session_result run(fake_console console, bool record_screen,
   // Copies of a long screen at thousands of pauses would take all the time.
   console.keep_screens_at_pauses = false;
   fake_files_reset();
+  if (disk_room != 0) fake_set_room(disk_room);
   session_watch watch;
   watch.record_output = record_screen;
   watch.on_wait = std::move(on_wait);
@@ -233,16 +242,78 @@ std::string files_difference(const file_map& a, const file_map& b) {
   return "";
 }
 
+// What the operator is told, once per file, at the first question after a
+// write of the file failed.
+const std::string write_failure = "\n\t\aError: Can't write file!\n{pause}";
+
+// Returns screen without what tells of failed writes, and sets *told to how
+// often it was told: a write fails at the first write-out before a wait or
+// at the close, and where the reads wait is no business of the dialog's.
+std::string without_write_failures(const std::string& screen, int* told) {
+  std::string rest;
+  *told = 0;
+  std::size_t start = 0;
+  for (std::size_t at;
+       (at = screen.find(write_failure, start)) != std::string::npos;
+       start = at + write_failure.size()) {
+    rest.append(screen, start, at - start);
+    ++*told;
+  }
+  rest.append(screen, start, std::string::npos);
+  return rest;
+}
+
+// Returns errors without the lines that tell of failed writes on standard
+// error ("zeph: line N: Error: Can't write file!"): their line numbers say
+// where the failure was first seen, which the reads decide, as on the
+// screen.
+std::string without_write_failure_lines(const std::string& errors) {
+  const std::string prefix = "zeph: line ";
+  const std::string suffix = ": Error: Can't write file!\n";
+  std::string rest;
+  std::size_t start = 0;
+  while (start < errors.size()) {
+    std::size_t end = errors.find('\n', start);
+    end = end == std::string::npos ? errors.size() : end + 1;
+    std::string line = errors.substr(start, end - start);
+    std::size_t digits = prefix.size();
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
+      ++digits;
+    }
+    bool told_failure = line.compare(0, prefix.size(), prefix) == 0 &&
+                        digits > prefix.size() &&
+                        line.compare(digits, std::string::npos, suffix) == 0;
+    if (!told_failure) rest += line;
+    start = end;
+  }
+  return rest;
+}
+
 // Fails unless a and b ended alike; the screens only when with_screen.
 void expect_same(const session_result& a, const session_result& b,
                  bool with_screen, const std::string& runs) {
-  if (with_screen && a.output != b.output) {
+  int a_told = 0;
+  int b_told = 0;
+  std::string a_screen = without_write_failures(a.output, &a_told);
+  std::string b_screen = without_write_failures(b.output, &b_told);
+  if (with_screen && a_screen != b_screen) {
     fail("the screen differs between " + runs,
-         bytes_difference(a.output, b.output));
+         bytes_difference(a_screen, b_screen));
   }
-  if (a.error != b.error) {
+  // Each file that could not be written is told once, at the question after
+  // its first failed write or at its close; but when the input ends first,
+  // the last file's failure may be first seen as the program ends, and is
+  // told on standard error alone.
+  int told_apart = a_told > b_told ? a_told - b_told : b_told - a_told;
+  if (with_screen && told_apart > (a.returned && b.returned ? 0 : 1)) {
+    fail("a failed write is told a different number of times between " + runs,
+         std::to_string(a_told) + " and " + std::to_string(b_told));
+  }
+  std::string a_errors = without_write_failure_lines(a.error);
+  std::string b_errors = without_write_failure_lines(b.error);
+  if (a_errors != b_errors) {
     fail("standard error differs between " + runs,
-         bytes_difference(a.error, b.error));
+         bytes_difference(a_errors, b_errors));
   }
   if (a.files != b.files) {
     fail("the files differ between " + runs,
@@ -333,6 +404,7 @@ void check_event(const session& s, fake_console console,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   session s = decode(data, size);
+  disk_room = s.disk_room;
   fake_console console;
   console.input = s.typed;
   console.terminal = s.terminal;

@@ -5,6 +5,7 @@
 #include "app/shutdown.h"
 #include "config/add_conferences.h"
 #include "config/create_config.h"
+#include "config/dialog_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/report.h"

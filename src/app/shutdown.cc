@@ -1,6 +1,7 @@
 #include "app/shutdown.h"
 
 #include "config/config_file.h"
+#include "config/dialog_file.h"
 #include "console/hooks.h"
 #include "console/screen.h"
 #include "console/system.h"
@@ -16,12 +17,18 @@ bool strict_answers = false;
 // it from the exit status, whenever the program ends.
 bool answer_refused = false;
 
-// Closes the configuration file if one is open; says so on standard error
-// when its lines could not all be written.
-void close_open_file() {
-  if (config_file != nullptr && !close_config_file()) {
-    write_error("zeph: the configuration file could not be written\n");
+// Closes the configuration file if one is open; says so on standard error,
+// naming it, when a file of the session could not be written whole, so that
+// whoever ran the program hears of it however the program ends. Returns
+// what the close returned.
+file_status close_open_file() {
+  file_status status = close_config_file_at_end();
+  if (const char* name = unwritten_config_file()) {
+    write_error("zeph: ");
+    write_error(name);
+    write_error(": the configuration file could not be written\n");
   }
+  return status;
 }
 
 // Returns true when a person sees the screen, typing at a terminal or
@@ -45,9 +52,11 @@ bool on_terminal() {
 // syncs them, then writes out the screen.
 void write_out_file_and_screen() {
   // The file first: its lines matter more than the screen's.
-  if (config_file != nullptr &&
-      write_out_config_file() == file_status::interrupted) {
-    end_session_at_interrupt();
+  if (config_file != nullptr) {
+    file_status status = write_out_config_file();
+    if (status == file_status::interrupted) end_session_at_interrupt();
+    // Told before the next question, not in the middle of this one.
+    if (status == file_status::failed) call_before_next_question();
   }
   flush_screen();
 }
@@ -60,12 +69,20 @@ void write_out_file_and_screen() {
   if (on_terminal()) write_text("\n");
   // What the screen had comes before what standard error says.
   flush_screen();
+  // A signal that arrives while the last write waits ends the program, as
+  // it does any wait.
+  if (close_open_file() == file_status::interrupted) {
+    terminal_restore_modes();
+    system_exit_by_interrupt();
+  }
   if (command_running) {
-    close_open_file();
     write_error("zeph: input ended before the dialog was complete\n");
   }
   terminal_restore_modes();
-  system_exit(command_running || answer_refused ? 1 : 0);
+  system_exit(command_running || answer_refused ||
+                      unwritten_config_file() != nullptr
+                  ? 1
+                  : 0);
 }
 
 // Ends the program when standard input cannot be read: what it cannot
@@ -74,7 +91,10 @@ void write_out_file_and_screen() {
 [[noreturn]] void end_session_at_read_failure(const char* reason) {
   if (on_terminal()) write_text("\n");
   flush_screen();
-  close_open_file();
+  if (close_open_file() == file_status::interrupted) {
+    terminal_restore_modes();
+    system_exit_by_interrupt();
+  }
   write_error("zeph: cannot read the answers: ");
   write_error(reason);
   write_error("\n");
@@ -89,8 +109,9 @@ void note_refusal() {
   answer_refused = true;
   if (!strict_answers) return;
   flush_screen();
-  close_open_file();
+  file_status status = close_open_file();
   terminal_restore_modes();
+  if (status == file_status::interrupted) system_exit_by_interrupt();
   system_exit(1);
 }
 
@@ -100,11 +121,14 @@ void start_shutdown(bool strict) {
   command_running = false;
   strict_answers = strict;
   answer_refused = false;
-  set_console_hooks({write_out_file_and_screen, end_session_at_end_of_input,
-                     end_session_at_interrupt, note_refusal,
-                     end_session_at_read_failure});
+  start_dialog_file();
+  set_console_hooks({write_out_file_and_screen, tell_write_failure,
+                     end_session_at_end_of_input, end_session_at_interrupt,
+                     note_refusal, end_session_at_read_failure});
 }
 
-int session_status() { return answer_refused ? 1 : 0; }
+int session_status() {
+  return answer_refused || unwritten_config_file() != nullptr ? 1 : 0;
+}
 
 void set_command_running(bool running) { command_running = running; }

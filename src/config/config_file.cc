@@ -1,15 +1,33 @@
 #include "config/config_file.h"
 
+#include <cstdint>
 #include <cstring>
 
+#include "config/output_open.h"
+
 // The lines are kept here, not in a stdio stream, so that writing them out
-// can wait for a slow file (a FIFO) and still be ended by an interrupt.
+// can wait for a slow file (a FIFO) and still be ended by an interrupt, and
+// so that only whole lines are handed over.
 struct config_stream {
   os_file file;
-  // True once a write failed: the lines after it are dropped, so that the
-  // file never has a gap, and the close tells.
+  // What the open found: a regular file can be read, cut and synced.
+  output_file_facts facts;
+  // True until the first lines go to an existing file that Add writes to:
+  // its end is looked at first (see fix_the_end).
+  bool end_unchecked;
+  // True once a write or a sync failed: the lines after it are dropped, so
+  // that the file never has a gap.
   bool failed;
-  // The lines not yet handed to the operating system.
+  // True when bytes went to the file since it was last synced, and when its
+  // folder is still to be synced: a wait that wrote nothing syncs nothing.
+  bool unsynced;
+  bool folder_unsynced;
+  // The bytes of a regular file up to the end of its last whole line.
+  std::uint64_t whole_size;
+  // The name the file was opened by.
+  char name[backup_name_capacity];
+  // The lines not yet handed to the operating system, or of a FIFO that
+  // took part of them, what it did not take.
   std::size_t used;
   char lines[1 << 16];
 };
@@ -25,82 +43,167 @@ config_stream open_stream;
 constexpr char line_end[] = "\r\n";
 constexpr std::size_t line_end_size = sizeof line_end - 1;
 
+// The DOS end-of-file mark, which an editor of the time put after the text.
+constexpr char end_of_file_byte = '\x1a';
+
+// Returns the bytes of data up to and with its last line feed; 0 when it has
+// none.
+std::size_t whole_lines(const char* data, std::size_t size) {
+  for (std::size_t at = size; at > 0; --at) {
+    if (data[at - 1] == '\n') return at;
+  }
+  return 0;
+}
+
+// Makes the end of the file Add writes to one that a reader of the added
+// lines reaches: the Ctrl-Z bytes that end it are cut, since a DOS reader
+// stops at the first; and a last line without its line end gets one, or the
+// empty line that starts the first block would join it. A file that cannot
+// be read is added to as it is.
+void fix_the_end(config_stream& stream) {
+  stream.end_unchecked = false;
+  std::uint64_t size = stream.facts.size;
+  char tail[512];
+  char last = '\n';
+  // From the end back, a piece at a time, while it holds only Ctrl-Z bytes.
+  while (size > 0) {
+    std::uint64_t piece = size < sizeof tail ? size : sizeof tail;
+    std::size_t got = 0;
+    if (!read_output_file(stream.file, size - piece, tail,
+                          static_cast<std::size_t>(piece), &got) ||
+        got != piece) {
+      return;
+    }
+    std::size_t kept = got;
+    while (kept > 0 && tail[kept - 1] == end_of_file_byte) --kept;
+    size -= got - kept;
+    if (kept > 0) {
+      last = tail[kept - 1];
+      break;
+    }
+  }
+  if (size < stream.facts.size && !resize_output_file(stream.file, size)) {
+    stream.failed = true;
+    return;
+  }
+  stream.whole_size = size;
+  if (last == '\n') return;
+  // A lone carriage return lacks only its line feed.
+  const char* end = last == '\r' ? line_end + 1 : line_end;
+  std::size_t end_size = std::strlen(end);
+  std::size_t written = 0;
+  if (write_output_file(stream.file, end, end_size, &written) !=
+      file_status::done) {
+    resize_output_file(stream.file, size);
+    stream.failed = true;
+    return;
+  }
+  stream.whole_size += end_size;
+}
+
 // Hands the buffered lines to the operating system. Returns interrupted
 // when an interrupt arrived while the file made it wait.
 file_status hand_over() {
   config_stream& stream = *config_file;
   if (stream.failed) stream.used = 0;
   if (stream.used == 0) return file_status::done;
+  if (stream.end_unchecked) {
+    fix_the_end(stream);
+    if (stream.failed) {
+      stream.used = 0;
+      return file_status::done;
+    }
+  }
   std::size_t written = 0;
   file_status status =
       write_output_file(stream.file, stream.lines, stream.used, &written);
   if (status == file_status::failed) {
+    // A short write or a failed one (a full disk, a size limit) may have
+    // left part of a line: a regular file is cut back to its last whole
+    // line, so that no reader takes half a key or a cut number for a value.
+    stream.whole_size += whole_lines(stream.lines, written);
+    if (stream.facts.regular) {
+      resize_output_file(stream.file, stream.whole_size);
+    }
     // Dropped at once: kept, they would leave no room for the next line.
     stream.failed = true;
     stream.used = 0;
     return status;
   }
-  // What was not taken stays for the close to try again.
+  stream.whole_size += written;
+  if (written > 0) stream.unsynced = true;
+  // What a FIFO did not take stays for the close to try again.
   std::memmove(stream.lines, stream.lines + written, stream.used - written);
   stream.used -= written;
   return status;
 }
 
-// Appends size bytes of a line to the stream's buffer, handing the buffer
-// over whenever it is full. It goes out whole, though it then ends inside a
-// line: on ext4 the system takes 64 KiB a third faster at a page boundary
-// than at a line end. Before every wait and at the close all is handed
-// over, so the file then ends with a whole line. Returns interrupted, the
-// rest of the bytes left out, when an interrupt arrived while the file made
-// it wait; otherwise done.
-file_status put(const char* text, std::size_t size) {
-  config_stream& stream = *config_file;
-  while (size > sizeof stream.lines - stream.used) {
-    std::size_t room = sizeof stream.lines - stream.used;
-    std::memcpy(stream.lines + stream.used, text, room);
-    stream.used += room;
-    text += room;
-    size -= room;
-    // Done or failed, the buffer is empty after it.
-    if (hand_over() == file_status::interrupted) {
-      return file_status::interrupted;
-    }
-  }
-  std::memcpy(stream.lines + stream.used, text, size);
-  stream.used += size;
-  return file_status::done;
+// Hands the buffer over to make room for size more bytes. Returns what
+// hand_over returned, or interrupted while the room is still not there.
+file_status make_room(std::size_t size) {
+  const config_stream& stream = *config_file;
+  file_status status = hand_over();
+  if (size > sizeof stream.lines - stream.used) return file_status::interrupted;
+  return status;
 }
 
 // Appends a line of two pieces and the line end to the stream's buffer.
-// Returns what put returns. Inline, so that a key of constant size is copied
-// without a call.
+// The buffer holds only whole lines, so when a line does not fit, all of
+// it goes out first: the file then ends with a whole line whenever the
+// program ends, however abruptly. Inline, so that a key of constant size is
+// copied without a call. Returns what the hand-over returned, done when
+// there was none.
 inline file_status put_line(const char* first, std::size_t first_size,
                             const char* second, std::size_t second_size) {
   config_stream& stream = *config_file;
   std::size_t size = first_size + second_size + line_end_size;
+  file_status status = file_status::done;
   if (size > sizeof stream.lines - stream.used) {
-    if (put(first, first_size) == file_status::done &&
-        put(second, second_size) == file_status::done) {
-      return put(line_end, line_end_size);
-    }
-    return file_status::interrupted;
+    status = make_room(size);
+    if (status == file_status::interrupted) return status;
   }
   char* line = stream.lines + stream.used;
   std::memcpy(line, first, first_size);
   std::memcpy(line + first_size, second, second_size);
   std::memcpy(line + first_size + second_size, line_end, line_end_size);
   stream.used += size;
-  return file_status::done;
+  return status;
+}
+
+// Syncs what was written since the last sync, and after a Create that made
+// the file its folder, once. Returns false when a sync failed.
+bool sync_all(config_stream& stream) {
+  bool synced = true;
+  if (stream.unsynced) {
+    stream.unsynced = false;
+    synced = sync_output_file(stream.file);
+  }
+  if (stream.folder_unsynced) {
+    stream.folder_unsynced = false;
+    synced = sync_folder_of(stream.name) && synced;
+  }
+  return synced;
 }
 
 }  // namespace
 
 file_status open_config_file_named(const char* name, open_mode mode) {
+  std::size_t length = std::strlen(name);
+  if (length >= sizeof open_stream.name) return file_status::failed;
   os_file file = 0;
-  file_status status = open_output_file(name, mode, &file);
+  output_file_facts facts{};
+  file_status status = open_config_output(name, mode, &file, &facts);
   if (status != file_status::done) return status;
   open_stream.file = file;
+  open_stream.facts = facts;
+  open_stream.end_unchecked =
+      mode == open_mode::append && facts.regular && facts.size > 0;
   open_stream.failed = false;
+  // Create has emptied or made the file already; Add changes nothing yet.
+  open_stream.unsynced = mode == open_mode::write;
+  open_stream.folder_unsynced = mode == open_mode::write && facts.created;
+  open_stream.whole_size = facts.size;
+  std::memcpy(open_stream.name, name, length + 1);
   open_stream.used = 0;
   config_file = &open_stream;
   return status;
@@ -120,16 +223,34 @@ file_status append_config_line(const char* text) {
 }
 
 file_status write_out_config_file() {
-  if (hand_over() == file_status::interrupted) return file_status::interrupted;
-  sync_output_file(config_file->file);
-  return file_status::done;
+  file_status status = hand_over();
+  if (status != file_status::done) return status;
+  config_stream& stream = *config_file;
+  if (stream.failed || sync_all(stream)) return file_status::done;
+  stream.failed = true;
+  return file_status::failed;
 }
 
-bool close_config_file() {
+bool config_file_failed() { return config_file->failed; }
+
+const char* config_file_name() { return config_file->name; }
+
+file_status close_config_file() {
+  config_stream& stream = *config_file;
+  file_status status = hand_over();
   // An interrupt in this last write (a FIFO that stopped reading) leaves the
-  // rest unwritten; the program ends all the same.
-  bool written = hand_over() == file_status::done && !config_file->failed;
-  bool closed = close_output_file(config_file->file);
+  // rest unwritten; the program ends all the same, by the interrupt.
+  bool written =
+      status == file_status::done && !stream.failed && sync_all(stream);
+  bool closed = close_output_file(stream.file);
   config_file = nullptr;
-  return written && closed;
+  if (status == file_status::interrupted) return status;
+  return written && closed ? file_status::done : file_status::failed;
+}
+
+void abandon_config_file() {
+  config_stream& stream = *config_file;
+  close_output_file(stream.file);
+  config_file = nullptr;
+  if (stream.facts.created) remove_output_file(stream.name);
 }

@@ -55,15 +55,18 @@ constexpr char key_private[] = "PRIVATE     = ";
 constexpr char key_tag[] = "TAG         = ";
 constexpr char key_nextmsg[] = "NEXTMSG     = ";
 
-// Opens the file of that name in mode as config_file. Returns done; failed
-// when it cannot be opened; interrupted when an interrupt arrived first (the
-// open may wait, as for the reader of a FIFO).
+// Opens the file of that name in mode as config_file, locked for this
+// session; in write mode a file that held bytes is kept as its backup first
+// (config/output_open.h). Returns done; failed when it cannot be opened;
+// interrupted when an interrupt arrived first (the open may wait, as for the
+// reader of a FIFO).
 file_status open_config_file_named(const char* name, open_mode mode);
 
-// The appends below each add a line to config_file, handing its buffer to
-// the operating system whenever it fills. Each returns interrupted when an
-// interrupt arrived while the file made it wait, the line then perhaps cut;
-// otherwise done, a failed write being kept for the close to tell.
+// The appends below each add a line to config_file. Only whole lines reach
+// the file: when the buffer cannot take a line, the lines before it are
+// handed to the operating system. Each returns interrupted when an
+// interrupt arrived while the file made it wait; failed when that write
+// failed, the lines then dropped as all later ones are; otherwise done.
 
 // Appends the line of a key and its value.
 file_status append_config_setting(const config_key& key, const char* value);
@@ -78,10 +81,26 @@ file_status append_config_line(const char* text);
 
 // Hands the lines appended so far to the operating system and syncs them to
 // disk. Returns interrupted, without the sync, when an interrupt arrived
-// while the file made it wait; otherwise done.
+// while the file made it wait; failed when the write or the sync failed
+// now; otherwise done.
 file_status write_out_config_file();
 
-// Closes config_file. Returns true when all its lines were written.
-bool close_config_file();
+// Returns true once a write or a sync of config_file has failed: from then
+// on its lines are dropped, and the file ends with the last whole line that
+// reached it.
+bool config_file_failed();
+
+// Returns the name config_file was opened by, as typed.
+const char* config_file_name();
+
+// Writes out, syncs (after a Create, the folder too, for the file's entry)
+// and closes config_file. Returns done when every line is on disk; failed
+// when a write, a sync or the close failed, now or before; interrupted when
+// an interrupt arrived while the last write waited, the rest unwritten.
+file_status close_config_file();
+
+// Closes config_file, to which nothing was written, and removes it when its
+// open created it: a no to the confirmation leaves no file behind.
+void abandon_config_file();
 
 #endif  // ZEPH_CONFIG_CONFIG_FILE_H_

@@ -30,15 +30,33 @@ TEST(ConfigFileTest, LinesAreWrittenWholeAcrossManyBuffers) {
                 file_status::done);
       expected += key_translate + value + "\r\n";
     }
-    EXPECT_TRUE(close_config_file());
+    EXPECT_EQ(close_config_file(), file_status::done);
   });
   EXPECT_EQ(run.problems, "");
   EXPECT_BYTES_EQ(run.files.at("MANY.CFG"), expected);
 }
 
+TEST(ConfigFileTest, TheFileEndsWithAWholeLineAtEveryMoment) {
+  // Lines of every length, many buffers of them: whenever the program ends,
+  // however abruptly, the file ends with a whole line.
+  session_result run = with_open_file("CUT.CFG", [&] {
+    for (int i = 0; i < 5000; ++i) {
+      std::string value(i % 80, 'v');
+      append_config_setting(key_translate, value.c_str());
+      const std::string& file = fake_files().at("CUT.CFG");
+      if (!file.empty() && file.compare(file.size() - 2, 2, "\r\n") != 0) {
+        ADD_FAILURE() << "a cut line after " << i << " lines, at "
+                      << file.size();
+        break;
+      }
+    }
+    EXPECT_EQ(close_config_file(), file_status::done);
+  });
+  EXPECT_EQ(run.problems, "");
+}
+
 TEST(ConfigFileTest, TheFileEndsWithAWholeLineOnceWrittenOut) {
-  // The buffer goes out whenever it fills, in the middle of a line; written
-  // out before a wait, the file ends where the lines end.
+  // Written out before a wait, the file holds every line so far, synced.
   std::string expected;
   session_result run = with_open_file("WAIT.CFG", [&] {
     for (int i = 0; i < 1000; ++i) {
@@ -48,7 +66,7 @@ TEST(ConfigFileTest, TheFileEndsWithAWholeLineOnceWrittenOut) {
     EXPECT_EQ(write_out_config_file(), file_status::done);
     EXPECT_BYTES_EQ(fake_files().at("WAIT.CFG"), expected);
     EXPECT_EQ(fake_syncs(), 1);
-    EXPECT_TRUE(close_config_file());
+    EXPECT_EQ(close_config_file(), file_status::done);
   });
   EXPECT_BYTES_EQ(run.files.at("WAIT.CFG"), expected);
 }
@@ -60,10 +78,145 @@ TEST(ConfigFileTest, AFullDiskDropsTheLinesAndIsTold) {
     for (int i = 0; i < 20000; ++i) {
       append_config_setting(key_translate, std::string(79, 'x').c_str());
     }
-    EXPECT_FALSE(close_config_file());
+    EXPECT_EQ(close_config_file(), file_status::failed);
   });
   EXPECT_BYTES_EQ(run.files.at("FULL.CFG"), "");
   EXPECT_EQ(run.problems, "");
+}
+
+TEST(ConfigFileTest, ADiskThatFillsInTheMiddleOfALineLeavesWholeLines) {
+  // 100 lines of 36 bytes; room for some of them, and part of the next.
+  const std::string line = std::string(key_conf) + "12345678901234567890\r\n";
+  constexpr std::size_t size = 36;
+  const struct {
+    const char* name;
+    std::size_t room;
+    bool written_out_each_line;  // as when the operator is awaited
+    std::size_t whole_lines;
+  } cases[] = {
+      {"no room at all", 0, false, 0},
+      {"room for a byte", 1, false, 0},
+      {"room for a line and a half", 55, true, 1},
+      {"room for 60 lines and a half", 60 * size + 18, true, 60},
+      {"room for 60 lines and a half, one buffer", 60 * size + 18, false, 60},
+      {"room for exactly 40 lines", 40 * size, true, 40},
+  };
+  for (const auto& c : cases) {
+    bool failed_seen = false;
+    file_status closed = file_status::done;
+    session_result run = with_open_file("SMALL.CFG", [&] {
+      fake_set_room(c.room);
+      for (int i = 0; i < 100; ++i) {
+        append_config_value(key_conf, line.c_str() + key_size,
+                            line.size() - key_size - 2);
+        if (c.written_out_each_line) write_out_config_file();
+      }
+      failed_seen = config_file_failed() || !c.written_out_each_line;
+      closed = close_config_file();
+    });
+    EXPECT_EQ(run.problems, "") << c.name;
+    EXPECT_TRUE(failed_seen) << c.name;
+    EXPECT_EQ(closed, file_status::failed) << c.name;
+    std::string expected;
+    for (std::size_t i = 0; i < c.whole_lines; ++i) expected += line;
+    EXPECT_BYTES_EQ(run.files.at("SMALL.CFG"), expected) << c.name;
+  }
+}
+
+TEST(ConfigFileTest, ASyncThatFailsIsAWriteThatFailed) {
+  session_result run = with_open_file("SYNC.CFG", [] {
+    append_config_setting(key_work, "W");
+    EXPECT_EQ(write_out_config_file(), file_status::done);
+    EXPECT_FALSE(config_file_failed());
+    fake_fail_syncs();
+    append_config_setting(key_qwkdir, "Q");
+    EXPECT_EQ(write_out_config_file(), file_status::failed);
+    EXPECT_TRUE(config_file_failed());
+    // Said once: the next write-out has nothing to write or sync.
+    EXPECT_EQ(write_out_config_file(), file_status::done);
+    append_config_setting(key_repdir, "R");
+    EXPECT_EQ(close_config_file(), file_status::failed);
+  });
+  EXPECT_EQ(run.problems, "");
+}
+
+TEST(ConfigFileTest, TheCloseSyncsWhatNoWaitWroteOut) {
+  // An answer file piped in never makes the program wait: the close is the
+  // only sync, and status 0 must mean that the file is on disk.
+  int syncs = 0;
+  with_open_file("PIPED.CFG", [&] {
+    append_config_setting(key_work, "W");
+    EXPECT_EQ(close_config_file(), file_status::done);
+    syncs = fake_syncs();
+  });
+  EXPECT_EQ(syncs, 1);
+  session_result failed = with_open_file("PIPED.CFG", [] {
+    append_config_setting(key_work, "W");
+    fake_fail_syncs();
+    EXPECT_EQ(close_config_file(), file_status::failed);
+  });
+  EXPECT_EQ(failed.problems, "");
+}
+
+TEST(ConfigFileTest, AddWritesWhereAReaderOfTheFileLooks) {
+  const std::string added = std::string(key_conf) + "9\r\n";
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;  // before the added line
+  } cases[] = {
+      {"whole lines", "A\r\n", "A\r\n"},
+      {"a Ctrl-Z at the end", "A\r\n\x1a", "A\r\n"},
+      {"more Ctrl-Z than a piece of the look",
+       "A\r\n" + std::string(1000, '\x1a'), "A\r\n"},
+      {"a last line without its line end", "A", "A\r\n"},
+      {"a last line with its carriage return only", "A\r", "A\r\n"},
+      {"without its line end, before a Ctrl-Z", "A\x1a", "A\r\n"},
+      {"a Ctrl-Z inside, kept", "A\x1a\r\n", "A\x1a\r\n"},
+      {"only Ctrl-Z", "\x1a\x1a", ""},
+      {"a Unix line end", "A\n", "A\n"},
+  };
+  for (const auto& c : cases) {
+    fake_files_reset();
+    fake_put_file("OLD.CFG", c.before);
+    session_result run = run_call({}, [&] {
+      ASSERT_EQ(open_config_file_named("OLD.CFG", open_mode::append),
+                file_status::done);
+      // Nothing changes before a line goes out.
+      EXPECT_EQ(write_out_config_file(), file_status::done);
+      EXPECT_BYTES_EQ(fake_files().at("OLD.CFG"), c.before) << c.name;
+      append_config_setting(key_conf, "9");
+      EXPECT_EQ(close_config_file(), file_status::done) << c.name;
+    });
+    EXPECT_EQ(run.problems, "") << c.name;
+    EXPECT_BYTES_EQ(run.files.at("OLD.CFG"), c.after + added) << c.name;
+  }
+}
+
+TEST(ConfigFileTest, AnAbandonedFileIsRemovedOnlyWhenTheOpenMadeIt) {
+  const struct {
+    const char* name;
+    bool there;
+    std::string before;
+  } cases[] = {
+      {"a file the open made", false, ""},
+      {"an empty file that was there", true, ""},
+      {"a file with lines", true, "A\r\n\x1a"},
+  };
+  for (const auto& c : cases) {
+    fake_files_reset();
+    if (c.there) fake_put_file("ADD.CFG", c.before);
+    session_result run = run_call({}, [&] {
+      ASSERT_EQ(open_config_file_named("ADD.CFG", open_mode::append),
+                file_status::done);
+      abandon_config_file();
+    });
+    EXPECT_EQ(run.problems, "") << c.name;
+    EXPECT_EQ(run.files.count("ADD.CFG"), c.there ? 1u : 0u) << c.name;
+    if (c.there) {
+      EXPECT_BYTES_EQ(run.files.at("ADD.CFG"), c.before) << c.name;
+    }
+  }
 }
 
 }  // namespace

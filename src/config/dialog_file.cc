@@ -1,5 +1,8 @@
 #include "config/dialog_file.h"
 
+#include <cstring>
+
+#include "config/output_open.h"
 #include "console/hooks.h"
 #include "console/pause.h"
 #include "console/prompt.h"
@@ -8,17 +11,47 @@
 
 namespace {
 
+// True once the failure of the open file has been told on the screen.
+bool failure_told = false;
+// The name of the last file that could not be written whole, or "".
+char unwritten_name[backup_name_capacity] = "";
+
+// Copies name, which the open took only when it fits, into to.
+void copy_name(char (&to)[backup_name_capacity], const char* name) {
+  std::size_t length = std::strlen(name);
+  if (length >= sizeof to) length = sizeof to - 1;
+  std::memcpy(to, name, length);
+  to[length] = '\0';
+}
+
+// Notes that config_file could not be written whole.
+void note_unwritten() { copy_name(unwritten_name, config_file_name()); }
+
 // Ends the program when status says that an interrupt arrived.
 inline void end_if_interrupted(file_status status) {
   if (status == file_status::interrupted) end_at_interrupt();
 }
 
+// Ends the program at an interrupt; has a write that failed told before
+// the next question.
+inline void follow_up(file_status status) {
+  if (status == file_status::done) return;
+  end_if_interrupted(status);
+  call_before_next_question();
+}
+
 }  // namespace
+
+void start_dialog_file() {
+  failure_told = false;
+  unwritten_name[0] = '\0';
+}
 
 bool open_config_file(open_mode mode) {
   ask("\nName of Configuration File: ");
   file_status status = open_config_file_named(input_line, mode);
   end_if_interrupted(status);
+  failure_told = false;
   if (status == file_status::done) return true;
   tell_refusal("\n\t\aError: Can't open file for writing!\n");
   pause_one_second();
@@ -26,14 +59,47 @@ bool open_config_file(open_mode mode) {
 }
 
 void write_config_setting(const config_key& key, const char* value) {
-  end_if_interrupted(append_config_setting(key, value));
+  follow_up(append_config_setting(key, value));
 }
 
 void write_config_value(const config_key& key, const char* value,
                         std::size_t size) {
-  end_if_interrupted(append_config_value(key, value, size));
+  follow_up(append_config_value(key, value, size));
 }
 
 void write_config_line(const char* text) {
-  end_if_interrupted(append_config_line(text));
+  follow_up(append_config_line(text));
+}
+
+void tell_write_failure() {
+  if (config_file == nullptr || failure_told || !config_file_failed()) return;
+  failure_told = true;
+  note_unwritten();
+  tell_refusal("\n\t\aError: Can't write file!\n");
+  pause_one_second();
+}
+
+void finish_config_file() {
+  bool told = failure_told;
+  file_status status = close_config_file_at_end();
+  end_if_interrupted(status);
+  if (status == file_status::done || told) return;
+  tell_refusal("\n\t\aError: Can't write file!\n");
+  pause_one_second();
+}
+
+void decline_config_file() { abandon_config_file(); }
+
+file_status close_config_file_at_end() {
+  if (config_file == nullptr) return file_status::done;
+  // The name goes with the stream.
+  char name[backup_name_capacity];
+  copy_name(name, config_file_name());
+  file_status status = close_config_file();
+  if (status != file_status::done) copy_name(unwritten_name, name);
+  return status;
+}
+
+const char* unwritten_config_file() {
+  return unwritten_name[0] != '\0' ? unwritten_name : nullptr;
 }

@@ -9,6 +9,9 @@
 
 #include "config/config_file.h"
 
+// Forgets the files that could not be written. Called once at start.
+void start_dialog_file();
+
 // Asks for the file's name and opens it in mode. Returns true when
 // config_file is open; otherwise tells the operator, pauses and returns
 // false.
@@ -24,5 +27,27 @@ void write_config_value(const config_key& key, const char* value,
 
 // Writes text and the line end to config_file.
 void write_config_line(const char* text);
+
+// Tells the operator, once per file and with a pause, that a write or a
+// sync of config_file failed: the dialog goes on, and its answers go
+// nowhere. Called before the question after the failure.
+void tell_write_failure();
+
+// Closes config_file after its dialog; tells the operator when its lines
+// could not all be written, unless that was told already. Ends the program
+// at an interrupt that its last write waited for.
+void finish_config_file();
+
+// Closes config_file, to which the operator chose to write nothing,
+// removing it when its open made it.
+void decline_config_file();
+
+// Closes config_file if one is open, as the program ends. Returns what the
+// close returned, done when none was open.
+file_status close_config_file_at_end();
+
+// Returns the name of the last configuration file of the session that
+// could not be written whole, or nullptr when every one was.
+const char* unwritten_config_file();
 
 #endif  // ZEPH_CONFIG_DIALOG_FILE_H_

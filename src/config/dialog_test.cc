@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -71,6 +72,8 @@ TEST_F(DialogTest, TheTypicalCreateSessionWritesTheExampleFile) {
   session_result result = run_typed(create_session{}.typed());
   EXPECT_EQ(result.status, 0);
   EXPECT_BYTES_EQ(file("EXAMPLE.CFG"), example_file);
+  // What it replaced is kept, and nothing on the screen tells of it.
+  EXPECT_BYTES_EQ(file("EXAMPLE.CFG.bak"), std::string(100000, 'x'));
   EXPECT_BYTES_EQ(result.output, banner + menu + example_questions + menu);
 }
 
@@ -305,20 +308,27 @@ TEST_F(DialogTest, AddAppendsBlocksAfterWhatTheFileHolds) {
   const std::string block =
       "\r\nCONF        = 9\r\nHUBNUM      = 1\r\nPRIVATE     = N\r\n"
       "NEXTMSG     = 1\r\n";
+  // A DOS reader stops at a Ctrl-Z, so the blocks go in its place; a last
+  // line without its line end gets one, or the empty line that starts the
+  // first block would join it.
   const struct {
     const char* name;
     std::string before;
+    std::string kept;
   } cases[] = {
-      {"complete lines", "SYSTEM      = WILDCAT3\r\n"},
-      {"a last line without its line end", "SYSTEM      = WILDCAT3"},
-      {"a Ctrl-Z byte at the end", "SYSTEM      = WILDCAT3\r\n\x1a"},
+      {"complete lines", "SYSTEM      = WILDCAT3\r\n",
+       "SYSTEM      = WILDCAT3\r\n"},
+      {"a last line without its line end", "SYSTEM      = WILDCAT3",
+       "SYSTEM      = WILDCAT3\r\n"},
+      {"a Ctrl-Z byte at the end", "SYSTEM      = WILDCAT3\r\n\x1a",
+       "SYSTEM      = WILDCAT3\r\n"},
   };
   for (const auto& c : cases) {
     fake_put_file("OLD.CFG", c.before);
     session_result result =
         run_typed("2\nOLD.CFG\nY\n9\n1\nn\n\n\n9\n1\nn\n\n\n\n5\n");
     EXPECT_EQ(result.status, 0) << c.name;
-    EXPECT_BYTES_EQ(file("OLD.CFG"), c.before + block + block) << c.name;
+    EXPECT_BYTES_EQ(file("OLD.CFG"), c.kept + block + block) << c.name;
   }
 }
 
@@ -338,9 +348,13 @@ TEST_F(DialogTest, DecliningToAddClosesTheFileAsItWas) {
                       "\a\tInvalid Response! Press Y or N.\n" + question +
                       menu);
 
-  // A missing file has been created by then, and stays, empty.
+  // A missing file has been created by then, and is removed again; one that
+  // was there, empty, stays.
   run_typed("2\nNEW.CFG\nN\n");
-  EXPECT_BYTES_EQ(file("NEW.CFG"), "");
+  EXPECT_BYTES_EQ(file("NEW.CFG"), "(none)");
+  fake_put_file("EMPTY.CFG", "");
+  run_typed("2\nEMPTY.CFG\nN\n");
+  EXPECT_BYTES_EQ(file("EMPTY.CFG"), "");
 
   // Enter alone at the first conference number adds nothing.
   run_typed("2\nOLD.CFG\nY\n\n5\n");
@@ -385,7 +399,46 @@ TEST_F(DialogTest, AFailedWriteIsToldWhenTheFileIsClosed) {
   EXPECT_EQ(cut.status, 1);
   EXPECT_BYTES_EQ(
       cut.error,
-      "zeph: the configuration file could not be written\n" + ended_early);
+      "zeph: FULL.CFG: the configuration file could not be written\n" +
+          ended_early);
+}
+
+TEST_F(DialogTest, AFailedWriteIsToldAtOnceAndTheDialogGoesOn) {
+  const std::string told = "\n\t\aError: Can't write file!\n" + pause;
+  const std::string conference = "\nLocal Conference Number (Enter exits): ";
+  const std::string hub = "\nHub Conference Number: ";
+  const std::string again = "\nAllow private messages? {Y/N}: ";
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"a disk that fills", [] { fake_set_room(10); }},
+      {"a sync that fails", [] { fake_fail_syncs(); }},
+  };
+  for (const auto& c : cases) {
+    fake_files_reset();
+    c.arrange();
+    // The operator is awaited at every question: the conference number's
+    // line goes out while the hub number is awaited, and fails.
+    fake_console console;
+    console.input = "2\nNEW.CFG\ny\n1\n2\ny\n\n\n\n5\n";
+    console.chunks = {1};
+    session_result result = run_console(console);
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_BYTES_CONTAIN(result.output, conference + hub + told + again +
+                                            "\nConference TAG Letter: ")
+        << c.name;
+    // Told once: not again at the close.
+    EXPECT_EQ(result.output.find(told), result.output.rfind(told)) << c.name;
+    // And on standard error, with the line of the last answer taken: the
+    // hub number's, after which it was told.
+    EXPECT_BYTES_EQ(result.error, "zeph: line 5: Error: Can't write file!\n")
+        << c.name;
+    // What reached the file ends with a whole line.
+    const std::string& left = file("NEW.CFG");
+    EXPECT_TRUE(left.empty() || left.compare(left.size() - 2, 2, "\r\n") == 0)
+        << c.name << ": " << left;
+  }
 }
 
 TEST_F(DialogTest, AnOverlongNameIsRefusedAndNeverCut) {
@@ -467,7 +520,7 @@ TEST_F(DialogTest, AnInterruptWhileTheFileWaitsEndsTheProgramThere) {
   const std::string name_question = "\nName of Configuration File: ";
   const std::string sure = "Are you sure you want to add to this file? {Y/N} ";
   const std::string unwritten =
-      "zeph: the configuration file could not be written\n";
+      "zeph: STUCK.CFG: the configuration file could not be written\n";
   const struct {
     const char* name;
     fake_wait where;
@@ -485,6 +538,11 @@ TEST_F(DialogTest, AnInterruptWhileTheFileWaitsEndsTheProgramThere) {
        sure + "\nLocal Conference Number (Enter exits): ", unwritten},
       {"at a write of a full buffer", fake_wait::at_write, false,
        "2\nSTUCK.CFG\ny\n" + blocks + "\n5\n", "", unwritten},
+      // The input over inside the dialog, the close's last write waits: the
+      // interrupt there ends the program by itself, not as the end of the
+      // input.
+      {"at the last write, after the input ended", fake_wait::at_write, false,
+       "2\nSTUCK.CFG\ny\n1\n2\ny\n\n\n", "", unwritten},
   };
   for (const auto& c : cases) {
     fake_files_reset();
@@ -624,9 +682,13 @@ TEST_F(DialogTest, EveryAnsweredLineIsOnDiskWhileTheOperatorIsAwaited) {
   ASSERT_EQ(on_disk.size(), sweep_answers + 1);
   for (std::size_t taken = 0; taken < sweep_answers; ++taken) {
     EXPECT_BYTES_EQ(on_disk[taken], sweep_file(taken)) << "after " << taken;
-    // Synced as well: a crash or a power cut now loses none of it.
+    // Synced as well, whenever the file changed since the last wait: a
+    // crash or a power cut now loses none of it. A wait after an answer
+    // that wrote nothing syncs nothing.
     if (taken >= 2) {
-      EXPECT_EQ(syncs[taken], static_cast<int>(taken) - 1) << "after " << taken;
+      bool changed = on_disk[taken] != on_disk[taken - 1];
+      EXPECT_EQ(syncs[taken] - syncs[taken - 1], changed ? 1 : 0)
+          << "after " << taken;
     }
   }
 }

@@ -1,30 +1,140 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "config/output_file.h"
 #include "console/system-posix.h"
 #include "files/file_name.h"
 
-file_status open_output_file(const char* name, open_mode mode, os_file* file) {
+namespace {
+
+// Flags of every descriptor opened here: none becomes the controlling
+// terminal, none is left to a program started later.
+constexpr int common_flags = O_CLOEXEC | O_NOCTTY;
+
+// Returns fd, or a copy of it at 3 or above when it took the place of a
+// closed standard descriptor (where no /dev/null could fill the gap): text
+// for the screen must never reach a file. Returns -1 when no copy can be
+// made; fd is closed then.
+int above_standard_descriptors(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  int error = errno;
+  close(fd);
+  errno = error;
+  return moved;
+}
+
+// Opens path, waiting as open() does where it must (for the reader of a
+// FIFO). Returns the descriptor or -1 with errno set; sets *interrupted.
+int open_path(const char* path, int flags, bool* interrupted) {
+  int fd = open_interruptibly(path, flags | common_flags, 0666, interrupted);
+  return above_standard_descriptors(fd);
+}
+
+// Takes the exclusive lock of one writer. Returns false only when another
+// session holds it: a file system without locks (some network ones) is
+// written unlocked, as before locks were taken at all.
+bool lock(int fd) {
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return false;
+    if (errno != EINTR) return true;
+  }
+  return true;
+}
+
+// Returns true for an fsync() error that says the file cannot be synced (a
+// FIFO, a terminal, a read-only mount) rather than that its bytes were lost.
+bool cannot_be_synced(int error) {
+  return error == EINVAL || error == EROFS || error == ENOTSUP;
+}
+
+}  // namespace
+
+file_status open_output_file(const char* name, open_mode mode, os_file* file,
+                             output_file_facts* facts) {
+  static_cast<void>(mode);  // every write goes to the end in either mode
   system_name buffer;
   const char* path = system_file_name(name, buffer);
   if (path == nullptr) return file_status::failed;
-  // No O_NONBLOCK in the open itself: opening a FIFO waits for its reader,
-  // as a writer expects.
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY |
-              (mode == open_mode::write ? O_TRUNC : O_APPEND);
+  // Read and write, so that the backup can copy what the file holds; never
+  // O_TRUNC, so that nothing is lost before the lock is held and the backup
+  // made. O_APPEND in both modes: after a cut every write still lands at
+  // the end. O_EXCL first tells a file made here from one that was there.
   bool interrupted = false;
-  int fd = open_interruptibly(path, flags, 0666, &interrupted);
+  bool created = true;
+  int fd = open_path(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, &interrupted);
+  if (fd < 0 && !interrupted && errno == EEXIST) {
+    created = false;
+    fd =
+        open_path(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK, &interrupted);
+  }
+  if (fd < 0 && !interrupted && errno == EACCES) {
+    // A file that may be written but not read: no backup can be made of it,
+    // but it can still be added to.
+    fd = open_path(path, O_WRONLY | O_APPEND, &interrupted);
+  }
   if (interrupted) return file_status::interrupted;
   if (fd < 0) return file_status::failed;
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    close(fd);
+    return file_status::failed;
+  }
+  bool regular = S_ISREG(status.st_mode);
+  if (!regular) {
+    // A FIFO opened to read as well would never wait for its reader, as a
+    // writer expects: open it again to write only, which waits.
+    close(fd);
+    fd = open_path(path, O_WRONLY | O_APPEND, &interrupted);
+    if (interrupted) return file_status::interrupted;
+    if (fd < 0) return file_status::failed;
+  }
+  if (!lock(fd)) {
+    close(fd);
+    return file_status::failed;
+  }
   // The descriptor is ours alone, so it can be made non-blocking: a write
   // that would block waits in poll(), where an interrupt ends it.
   int status_flags = fcntl(fd, F_GETFL);
   if (status_flags != -1) fcntl(fd, F_SETFL, status_flags | O_NONBLOCK);
   *file = fd;
+  facts->created = created;
+  facts->regular = regular;
+  facts->size = regular ? static_cast<std::uint64_t>(status.st_size) : 0;
   return file_status::done;
+}
+
+bool create_new_file(const char* name, os_file* file) {
+  system_name buffer;
+  const char* path = system_file_name(name, buffer);
+  if (path == nullptr) return false;
+  bool interrupted = false;
+  int fd =
+      open_path(path, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK, &interrupted);
+  if (fd < 0) return false;
+  *file = fd;
+  return true;
+}
+
+bool read_output_file(os_file file, std::uint64_t offset, char* data,
+                      std::size_t size, std::size_t* got) {
+  *got = 0;
+  for (;;) {
+    ssize_t count =
+        pread(static_cast<int>(file), data, size, static_cast<off_t>(offset));
+    if (count >= 0) {
+      *got = static_cast<std::size_t>(count);
+      return true;
+    }
+    if (errno != EINTR) return false;
+  }
 }
 
 file_status write_output_file(os_file file, const char* data, std::size_t size,
@@ -44,8 +154,55 @@ file_status write_output_file(os_file file, const char* data, std::size_t size,
   return file_status::done;
 }
 
-void sync_output_file(os_file file) { fsync(static_cast<int>(file)); }
+bool resize_output_file(os_file file, std::uint64_t size) {
+  while (ftruncate(static_cast<int>(file), static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+bool sync_output_file(os_file file) {
+  if (fsync(static_cast<int>(file)) == 0) return true;
+  return cannot_be_synced(errno);
+}
 
 bool close_output_file(os_file file) {
   return close(static_cast<int>(file)) == 0;
+}
+
+bool replace_file(const char* from, const char* to) {
+  system_name from_buffer;
+  system_name to_buffer;
+  const char* from_path = system_file_name(from, from_buffer);
+  const char* to_path = system_file_name(to, to_buffer);
+  if (from_path == nullptr || to_path == nullptr) return false;
+  return rename(from_path, to_path) == 0;
+}
+
+bool sync_folder_of(const char* name) {
+  system_name buffer;
+  const char* path = system_file_name(name, buffer);
+  if (path == nullptr) return false;
+  // The folder is the name up to its last '/', or the working directory.
+  const char* slash = std::strrchr(path, '/');
+  char folder[sizeof buffer] = ".";
+  if (slash != nullptr) {
+    // "/NAME" is in the root, whose name is its slash.
+    std::size_t length =
+        slash == path ? 1 : static_cast<std::size_t>(slash - path);
+    std::memcpy(folder, path, length);
+    folder[length] = '\0';
+  }
+  bool interrupted = false;
+  int fd = open_path(folder, O_RDONLY | O_DIRECTORY, &interrupted);
+  if (fd < 0) return false;
+  bool synced = fsync(fd) == 0 || cannot_be_synced(errno);
+  close(fd);
+  return synced;
+}
+
+bool remove_output_file(const char* name) {
+  system_name buffer;
+  const char* path = system_file_name(name, buffer);
+  return path != nullptr && unlink(path) == 0;
 }

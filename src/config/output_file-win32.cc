@@ -3,6 +3,7 @@
 #include "config/output_file.h"
 #include "console/system-win32.h"
 #include "files/file_name.h"
+#include "files/windows_name.h"
 
 namespace {
 
@@ -11,24 +12,87 @@ HANDLE handle_of(os_file file) {
   return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
 }
 
+os_file file_of(HANDLE handle) { return reinterpret_cast<os_file>(handle); }
+
+// Returns the system's form of name, or nullptr when the name could open
+// another file than the one typed (a device, a name the system shortens).
+const wchar_t* exact_name(const char* name, system_name& buffer) {
+  if (!names_exactly_one_file(name)) return nullptr;
+  return system_file_name(name, buffer);
+}
+
+// Opens path with access and disposition; shared for reading only, so that
+// while it is open no other session can open it to write: the lock of one
+// writer. An interrupt cancels an open that waits (a named pipe).
+HANDLE open_path(const wchar_t* path, DWORD access, DWORD disposition,
+                 bool* interrupted) {
+  *interrupted = !begin_blocking_call();
+  if (*interrupted) return INVALID_HANDLE_VALUE;
+  HANDLE handle = CreateFileW(path, access, FILE_SHARE_READ, nullptr,
+                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD error = GetLastError();
+  end_blocking_call();
+  SetLastError(error);
+  return handle;
+}
+
 }  // namespace
 
-file_status open_output_file(const char* name, open_mode mode, os_file* file) {
+file_status open_output_file(const char* name, open_mode mode, os_file* file,
+                             output_file_facts* facts) {
+  static_cast<void>(mode);  // every write goes to the end in either mode
   system_name buffer;
-  const wchar_t* path = system_file_name(name, buffer);
+  const wchar_t* path = exact_name(name, buffer);
   if (path == nullptr) return file_status::failed;
-  if (!begin_blocking_call()) return file_status::interrupted;
-  // FILE_APPEND_DATA alone makes every write go to the end of the file, as
-  // fopen's "a" does.
-  HANDLE handle = CreateFileW(
-      path, mode == open_mode::write ? GENERIC_WRITE : FILE_APPEND_DATA,
-      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-      mode == open_mode::write ? CREATE_ALWAYS : OPEN_ALWAYS,
-      FILE_ATTRIBUTE_NORMAL, nullptr);
-  end_blocking_call();
+  // Read as well as write, so that the backup can copy what the file holds;
+  // OPEN_ALWAYS, never CREATE_ALWAYS, so that nothing is lost before the
+  // backup is made.
+  bool interrupted = false;
+  HANDLE handle =
+      open_path(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, &interrupted);
+  DWORD error = GetLastError();
+  if (handle == INVALID_HANDLE_VALUE && !interrupted &&
+      error == ERROR_ACCESS_DENIED) {
+    handle = open_path(path, GENERIC_WRITE, OPEN_ALWAYS, &interrupted);
+    error = GetLastError();
+  }
+  if (interrupted) return file_status::interrupted;
   if (handle == INVALID_HANDLE_VALUE) return file_status::failed;
-  *file = reinterpret_cast<os_file>(handle);
+  facts->created = error != ERROR_ALREADY_EXISTS;
+  facts->regular = GetFileType(handle) == FILE_TYPE_DISK;
+  facts->size = 0;
+  LARGE_INTEGER size{};
+  if (facts->regular && GetFileSizeEx(handle, &size)) {
+    facts->size = static_cast<std::uint64_t>(size.QuadPart);
+  }
+  *file = file_of(handle);
   return file_status::done;
+}
+
+bool create_new_file(const char* name, os_file* file) {
+  system_name buffer;
+  const wchar_t* path = exact_name(name, buffer);
+  if (path == nullptr) return false;
+  bool interrupted = false;
+  HANDLE handle = open_path(path, GENERIC_WRITE, CREATE_NEW, &interrupted);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  *file = file_of(handle);
+  return true;
+}
+
+bool read_output_file(os_file file, std::uint64_t offset, char* data,
+                      std::size_t size, std::size_t* got) {
+  *got = 0;
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD piece = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
+  DWORD count = 0;
+  if (!ReadFile(handle_of(file), data, piece, &count, &at)) {
+    return GetLastError() == ERROR_HANDLE_EOF;
+  }
+  *got = count;
+  return true;
 }
 
 file_status write_output_file(os_file file, const char* data, std::size_t size,
@@ -38,6 +102,14 @@ file_status write_output_file(os_file file, const char* data, std::size_t size,
   // interrupt has arrived; a pipe may block, and the interrupt cancels it.
   bool disk = GetFileType(handle) == FILE_TYPE_DISK;
   *written = 0;
+  // At the end, as in append mode: a read for the backup or a cut may have
+  // moved the file's position.
+  if (disk) {
+    LARGE_INTEGER none{};
+    if (!SetFilePointerEx(handle, none, nullptr, FILE_END)) {
+      return file_status::failed;
+    }
+  }
   while (*written < size) {
     std::size_t left = size - *written;
     DWORD piece = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
@@ -53,8 +125,39 @@ file_status write_output_file(os_file file, const char* data, std::size_t size,
   return file_status::done;
 }
 
-void sync_output_file(os_file file) { FlushFileBuffers(handle_of(file)); }
+bool resize_output_file(os_file file, std::uint64_t size) {
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(size);
+  return SetFilePointerEx(handle_of(file), at, nullptr, FILE_BEGIN) &&
+         SetEndOfFile(handle_of(file));
+}
+
+bool sync_output_file(os_file file) {
+  HANDLE handle = handle_of(file);
+  // A pipe or a console has nothing to put on a disk.
+  if (GetFileType(handle) != FILE_TYPE_DISK) return true;
+  return FlushFileBuffers(handle) != 0;
+}
 
 bool close_output_file(os_file file) {
   return CloseHandle(handle_of(file)) != 0;
+}
+
+bool replace_file(const char* from, const char* to) {
+  system_name from_buffer;
+  system_name to_buffer;
+  const wchar_t* from_path = exact_name(from, from_buffer);
+  const wchar_t* to_path = exact_name(to, to_buffer);
+  if (from_path == nullptr || to_path == nullptr) return false;
+  return MoveFileExW(from_path, to_path,
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// MOVEFILE_WRITE_THROUGH has put the folder's change on the disk already.
+bool sync_folder_of(const char* /*name*/) { return true; }
+
+bool remove_output_file(const char* name) {
+  system_name buffer;
+  const wchar_t* path = exact_name(name, buffer);
+  return path != nullptr && DeleteFileW(path) != 0;
 }

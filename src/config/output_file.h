@@ -1,7 +1,9 @@
-// The file system as the configuration writer sees it: a file opened, written
-// and closed, unbuffered. output_file-posix.cc and output_file-win32.cc
+// The file system as the configuration writer sees it: raw calls that open,
+// read, write, cut, sync, rename and remove files, unbuffered. Names are
+// code page 437 text, as typed. output_file-posix.cc and output_file-win32.cc
 // implement it; testing/file_system_fake.cc stands in for both in the tests
-// and the fuzzer.
+// and the fuzzer. What both platforms do with these calls (the backup, the
+// truncation after it) is config/output_open.cc's.
 #ifndef ZEPH_CONFIG_OUTPUT_FILE_H_
 #define ZEPH_CONFIG_OUTPUT_FILE_H_
 
@@ -17,12 +19,36 @@ using os_file = std::intptr_t;
 // What became of a call.
 enum class file_status { done, failed, interrupted };
 
-// Opens the file of that name, code page 437 text, as the operating system
-// names it: write creates it or empties it, append writes at its end and
-// creates it when missing. Sets *file and returns done; returns failed when
-// it cannot be opened, interrupted when an interrupt arrived first (the open
-// may wait, as for the reader of a FIFO).
-file_status open_output_file(const char* name, open_mode mode, os_file* file);
+// What the open found.
+struct output_file_facts {
+  // True when the open made the file: it did not exist.
+  bool created;
+  // True for a regular file on a disk, which can be read, cut and synced;
+  // false for a FIFO, a terminal, a device.
+  bool regular;
+  // The bytes a regular file held when it was opened.
+  std::uint64_t size;
+};
+
+// Opens the file of that name, as the operating system names it, for
+// writing (and, where it can be, reading), creating it when missing but
+// never emptying it, and takes an exclusive lock on it: while it is held no
+// other session can open the file to write. The handle is never one of the
+// standard input, output or error. Sets *file and *facts and returns done;
+// returns failed when the file cannot be opened or another session holds
+// its lock, interrupted when an interrupt arrived first (the open may wait,
+// as for the reader of a FIFO). In append mode every write goes to the end.
+file_status open_output_file(const char* name, open_mode mode, os_file* file,
+                             output_file_facts* facts);
+
+// Creates the file of that name, which must not exist, for writing only.
+// Sets *file and returns true; false when it exists or cannot be made.
+bool create_new_file(const char* name, os_file* file);
+
+// Reads at most size bytes of file at offset into data and sets *got to the
+// bytes read (0 at the end). Returns false when the read failed.
+bool read_output_file(os_file file, std::uint64_t offset, char* data,
+                      std::size_t size, std::size_t* got);
 
 // Writes size bytes to file, waiting while it cannot take them, and sets
 // *written to the bytes it took. Returns done; failed when a write failed;
@@ -31,12 +57,28 @@ file_status open_output_file(const char* name, open_mode mode, os_file* file);
 file_status write_output_file(os_file file, const char* data, std::size_t size,
                               std::size_t* written);
 
+// Cuts a regular file to size bytes. Returns true when it was cut.
+bool resize_output_file(os_file file, std::uint64_t size);
+
 // Asks the operating system to put what was written on the disk itself, so
-// that a power cut loses none of it. A failed sync goes untold: the lines
-// have been handed over, and only the close's failure is told.
-void sync_output_file(os_file file);
+// that a power cut loses none of it. Returns false when the system could not
+// say it is there; a file that cannot be synced (a FIFO, a terminal) is not
+// a failure.
+bool sync_output_file(os_file file);
 
 // Closes file. Returns true when the close succeeded.
 bool close_output_file(os_file file);
+
+// Gives the file named from the name to, replacing any file of that name,
+// and waits until the change is on the disk. Returns true when it is done.
+bool replace_file(const char* from, const char* to);
+
+// Makes the entries of the folder that holds the file of that name (its
+// creation, a rename into it) last a power cut. Returns true when they do,
+// or when the system has no such step.
+bool sync_folder_of(const char* name);
+
+// Removes the file of that name. Returns true when it is gone.
+bool remove_output_file(const char* name);
 
 #endif  // ZEPH_CONFIG_OUTPUT_FILE_H_

@@ -5,14 +5,28 @@
 namespace {
 
 // The hooks the application set.
-console_hooks hooks = {nullptr, nullptr, nullptr, nullptr, nullptr};
+console_hooks hooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+// True when the before_question hook is to be called before the next
+// question.
+bool question_hook_due = false;
 
 }  // namespace
 
-void set_console_hooks(const console_hooks& set_to) { hooks = set_to; }
+void set_console_hooks(const console_hooks& set_to) {
+  hooks = set_to;
+  question_hook_due = false;
+}
 
 void write_out_before_waiting() {
   if (hooks.before_waiting != nullptr) hooks.before_waiting();
+}
+
+void call_before_next_question() { question_hook_due = true; }
+
+void before_asking() {
+  if (!question_hook_due) return;
+  question_hook_due = false;
+  if (hooks.before_question != nullptr) hooks.before_question();
 }
 
 void end_at_end_of_input() {

@@ -9,6 +9,10 @@
 struct console_hooks {
   // Writes out what must not wait with the program, the screen among it.
   void (*before_waiting)();
+  // Tells the operator what must be told before the next question (a
+  // configuration file that could not be written), once
+  // call_before_next_question asked for it.
+  void (*before_question)();
   // Ends the program at the end of the input. Must not return.
   void (*at_end_of_input)();
   // Ends the program at an interrupt. Must not return.
@@ -27,6 +31,14 @@ void set_console_hooks(const console_hooks& set_to);
 // Calls the before_waiting hook, before the program waits for input or
 // pauses.
 void write_out_before_waiting();
+
+// Has the before_question hook called before the next question.
+void call_before_next_question();
+
+// Calls the before_question hook if it was asked for, before a question is
+// written. A question is asked millions of times with a long answer file:
+// nothing is called when nothing was asked for.
+void before_asking();
 
 // Calls the at_end_of_input hook. Should it return, ends the process with
 // status 1, as for input that ended inside a command.

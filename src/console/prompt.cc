@@ -124,8 +124,10 @@ bool holds_control(std::size_t begin, std::size_t end) {
 }
 
 // Returns true when pending holds input, reading more when it is empty. On a
-// continue after a stop, prompt is written again: the screen has changed.
-bool fill_pending(std::string_view prompt) {
+// continue after a stop, prompt is written again, and after it the typed
+// bytes of the line that the reader took already (a line that Ctrl-D handed
+// over in part): the screen has changed, and what is typed next joins them.
+bool fill_pending(std::string_view prompt, std::string_view typed) {
   if (pending_start < pending_end) return true;
   if (input_ended) return false;
   for (;;) {
@@ -149,6 +151,7 @@ bool fill_pending(std::string_view prompt) {
         end_at_interrupt();
       case input_event::continued:
         write_screen(prompt.data(), prompt.size());
+        write_screen(typed.data(), typed.size());
         break;
     }
   }
@@ -221,7 +224,7 @@ line_result read_line(answer_buffer& buffer, std::string_view prompt,
   bool has_nul = false;
   bool has_control = false;
   input_flaw flaw = input_flaw::none;
-  while (fill_pending(prompt)) {
+  while (fill_pending(prompt, std::string_view(buffer, length))) {
     std::size_t begin = pending_start;
     const void* line_feed =
         std::memchr(pending + begin, '\n', pending_end - begin);
@@ -381,6 +384,8 @@ std::size_t read_answer(std::string_view prompt, answer_buffer& buffer) {
   for (;;) {
     // Once the input is known to be over, a question could never be answered.
     if (input_exhausted()) end_at_end_of_input();
+    // What the application has to tell comes before the question.
+    before_asking();
     write_screen(prompt.data(), prompt.size());
     line_result result = read_line(buffer, prompt, &length);
     // After an interrupt no answer is taken, however much input is waiting.

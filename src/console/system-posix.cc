@@ -2,22 +2,27 @@
 //
 // SIGINT, SIGTERM and SIGHUP are never blocked: their handler notes the
 // first of them, and the reader looks at that note before it takes each
-// answer. A blocking call (a read, a write, a poll, an open, the pause) runs
-// in a "blocking zone": the handler of a signal that arrives there jumps out
-// of the call with siglongjmp, and the zone is entered before the note is
-// looked at, so a signal can arrive neither unseen before the call nor
-// unanswered during it. The calls jumped out of are all async-signal-safe.
-// A call jumped out of may have done its work all the same: a read taken
-// bytes, a write written some, an open opened its file. After an interrupt
-// the program takes no further answer and writes only what a file takes
-// without a wait, and its end closes what was opened; after a SIGCONT, what
-// a read took in the moment before the jump is lost.
+// answer. A blocking system call (a read, a write, a poll, an open, the
+// pause) runs in a "blocking zone", which holds that one call and nothing
+// after it: the handler of a signal that arrives there jumps out of the call
+// with siglongjmp, and the zone is entered before the note is looked at, so
+// a signal can arrive neither unseen before the call nor unanswered during
+// it. The calls jumped out of are all async-signal-safe. One jumped out of
+// in the moment after it returned may have done its work all the same: a
+// read taken bytes, a write written some, an open opened its file. That is
+// only ever after an interrupt, when the program takes no further answer,
+// writes only what a file takes without a wait, and its end closes what was
+// opened.
 //
-// On a terminal, SIGCONT (after a stop) jumps out of a wait for input the
-// same way, so that the question can be asked again. The typing is handed
-// up as the terminal gave it, UTF-8 bytes that console/typing.cc
-// decodes; the output to a terminal is turned from code page 437 into UTF-8
-// here.
+// SIGCONT (after a stop, on a terminal) never jumps, so that it can never
+// throw away what a read took. It is blocked but in the terminal's wait for
+// input, a ppoll() that unblocks it atomically: arriving there or before,
+// it ends the wait, its handler notes it, and the reader asks the question
+// again with what was typed of the line so far. SIGTSTP (Ctrl-Z) gives the
+// terminal its own modes back for the stop, and the dialog's are set again
+// after it. The typing is handed up as
+// the terminal gave it, UTF-8 bytes that console/typing.cc decodes; the
+// output to a terminal is turned from code page 437 into UTF-8 here.
 #include "console/system-posix.h"
 
 #include <errno.h>
@@ -40,6 +45,11 @@ namespace {
 
 // The first interrupt that arrived, or 0.
 volatile sig_atomic_t received_signal = 0;
+// 1 once SIGCONT arrived and the reader has not yet been told.
+volatile sig_atomic_t continue_received = 0;
+// The signal mask of the terminal's wait for input: the program's own,
+// SIGCONT let through.
+sigset_t wait_mask;
 // Which blocking zone the program is in: one of the zone_ constants.
 volatile sig_atomic_t zone = 0;
 // Where a signal in a blocking zone jumps to.
@@ -55,35 +65,37 @@ bool hangup_handled = false;
 
 constexpr sig_atomic_t zone_none = 0;
 constexpr sig_atomic_t zone_blocking = 1;  // ended by an interrupt
-constexpr sig_atomic_t zone_input = 2;     // also by SIGCONT on a terminal
 
 constexpr int jumped_at_interrupt = 1;
-constexpr int jumped_at_continue = 2;
 
 constexpr int interrupt_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void on_signal(int signal_number) {
-  bool interrupt = signal_number != SIGCONT;
-  // Whoever had the terminal while the program was stopped may have changed
-  // its modes.
-  if (!interrupt) terminal_set_dialog_modes();
-  if (interrupt && received_signal == 0) received_signal = signal_number;
-  sig_atomic_t current = zone;
-  if (current == zone_none || (!interrupt && current != zone_input)) return;
+  if (received_signal == 0) received_signal = signal_number;
+  if (zone == zone_none) return;
   zone = zone_none;
-  siglongjmp(zone_exit, interrupt ? jumped_at_interrupt : jumped_at_continue);
+  siglongjmp(zone_exit, jumped_at_interrupt);
 }
 
-enum class zone_result { done, interrupted, continued };
+void on_continue(int /*signal_number*/) {
+  int saved_errno = errno;
+  // Whoever had the terminal while the program was stopped may have changed
+  // its modes.
+  terminal_set_dialog_modes();
+  continue_received = 1;
+  errno = saved_errno;
+}
 
-// Runs call, one blocking call, in a blocking zone of kind.
+enum class zone_result { done, interrupted };
+
+// Runs call, one blocking system call, in a blocking zone.
 template <typename Call>
-zone_result run_in_zone(sig_atomic_t kind, const Call& call) {
-  int jumped = sigsetjmp(zone_exit, 1);
-  if (jumped == jumped_at_interrupt) return zone_result::interrupted;
-  if (jumped == jumped_at_continue) return zone_result::continued;
+zone_result run_in_zone(const Call& call) {
+  if (sigsetjmp(zone_exit, 1) == jumped_at_interrupt) {
+    return zone_result::interrupted;
+  }
   // Into the zone first, then the look: a signal in between jumps.
-  zone = kind;
+  zone = zone_blocking;
   if (received_signal != 0) {
     zone = zone_none;
     return zone_result::interrupted;
@@ -149,6 +161,42 @@ void install_stop_handler() {
   sigaction(SIGTSTP, &action, nullptr);
 }
 
+// Installs the handler of SIGCONT and blocks it but in the terminal's wait.
+void install_continue_handler() {
+  struct sigaction action {};
+  action.sa_handler = on_continue;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: it ends the wait it arrives in.
+  action.sa_flags = 0;
+  sigaction(SIGCONT, &action, nullptr);
+  sigset_t just_continue;
+  sigemptyset(&just_continue);
+  sigaddset(&just_continue, SIGCONT);
+  sigprocmask(SIG_BLOCK, &just_continue, &wait_mask);
+  sigdelset(&wait_mask, SIGCONT);
+}
+
+// Waits until the terminal on standard input has typing, or ends, or a
+// SIGCONT arrives. Returns false with *event set when there is nothing to
+// read now.
+bool wait_for_typing(input_event* event) {
+  for (;;) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    int ready = 0;
+    if (run_in_zone([&] { ready = ppoll(&input, 1, nullptr, &wait_mask); }) !=
+        zone_result::done) {
+      *event = input_event::interrupted;
+      return false;
+    }
+    if (continue_received != 0) {
+      continue_received = 0;
+      *event = input_event::continued;
+      return false;
+    }
+    if (ready > 0) return true;
+  }
+}
+
 bool ignored_at_start(int signal_number) {
   struct sigaction previous {};
   sigaction(signal_number, nullptr, &previous);
@@ -159,7 +207,7 @@ bool ignored_at_start(int signal_number) {
 bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     ssize_t written = 0;
-    if (run_in_zone(zone_blocking, [&] { written = write(fd, data, size); }) !=
+    if (run_in_zone([&] { written = write(fd, data, size); }) !=
         zone_result::done) {
       return false;
     }
@@ -186,23 +234,23 @@ bool hung_up() {
 // end, or -1 with *event telling why there is nothing.
 ssize_t read_once(char* buffer, std::size_t capacity, input_event* event) {
   for (;;) {
+    // At a terminal the wait comes first, where a SIGCONT can end it; the
+    // read then takes what is there, blocking or not.
+    if (input_terminal && !wait_for_typing(event)) return -1;
     ssize_t count = 0;
     int error = 0;
-    zone_result result =
-        run_in_zone(input_terminal ? zone_input : zone_blocking, [&] {
+    if (run_in_zone([&] {
           count = read(STDIN_FILENO, buffer, capacity);
           error = errno;
-        });
-    errno = error;
-    if (result != zone_result::done) {
-      *event = result == zone_result::interrupted ? input_event::interrupted
-                                                  : input_event::continued;
+        }) != zone_result::done) {
+      *event = input_event::interrupted;
       return -1;
     }
+    errno = error;
     if (count > 0) return count;
     if (count < 0 && errno == EINTR) continue;
     if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!wait_for_descriptor(STDIN_FILENO, POLLIN)) {
+      if (!input_terminal && !wait_for_descriptor(STDIN_FILENO, POLLIN)) {
         *event = input_event::interrupted;
         return -1;
       }
@@ -237,7 +285,7 @@ bool wait_for_descriptor(int fd, short events) {
   for (;;) {
     pollfd descriptor{fd, events, 0};
     int ready = 0;
-    if (run_in_zone(zone_blocking, [&] { ready = poll(&descriptor, 1, -1); }) !=
+    if (run_in_zone([&] { ready = poll(&descriptor, 1, -1); }) !=
         zone_result::done) {
       return false;
     }
@@ -250,7 +298,7 @@ int open_interruptibly(const char* path, int flags, mode_t mode,
   for (;;) {
     int fd = -1;
     int error = 0;
-    *interrupted = run_in_zone(zone_blocking, [&] {
+    *interrupted = run_in_zone([&] {
                      fd = open(path, flags, mode);
                      error = errno;
                    }) != zone_result::done;
@@ -268,6 +316,16 @@ void system_start() {
   input_terminal = isatty(STDIN_FILENO) == 1;
   output_terminal = isatty(STDOUT_FILENO) == 1;
   received_signal = 0;
+  // A parent may have blocked them (a service manager, a wrapper, a shell's
+  // trap): then SIGTERM could never end the program, nor Ctrl-Z stop it.
+  // Only the mask is undone; a signal that the parent set to be ignored
+  // stays ignored, below.
+  sigset_t wanted;
+  sigemptyset(&wanted);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT}) {
+    sigaddset(&wanted, signal_number);
+  }
+  sigprocmask(SIG_UNBLOCK, &wanted, nullptr);
   for (int signal_number : interrupt_signals) {
     // A signal ignored by whoever started us (nohup, a background job)
     // stays ignored.
@@ -275,12 +333,16 @@ void system_start() {
     install_handler(signal_number);
     if (signal_number == SIGHUP) hangup_handled = true;
   }
-  if (input_terminal) install_handler(SIGCONT);
+  continue_received = 0;
+  if (input_terminal) install_continue_handler();
   // A stop that was ignored at the start stays ignored too.
   if (input_terminal && !ignored_at_start(SIGTSTP)) install_stop_handler();
   // When the reader of our output goes away ("zeph < answers | head"), the
   // dialog must still finish the file: a failed write is only a failed write.
   signal(SIGPIPE, SIG_IGN);
+  // A file size limit (ulimit -f, a quota) must be a write that fails, which
+  // the operator is told of, not a death in the middle of a line.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool system_input_is_terminal() { return input_terminal; }
@@ -344,7 +406,7 @@ bool system_wait_one_second() {
   const timespec deadline = one_second_from_now();
   for (;;) {
     int result = 0;
-    if (run_in_zone(zone_blocking, [&] {
+    if (run_in_zone([&] {
           result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline,
                                    nullptr);
         }) != zone_result::done) {

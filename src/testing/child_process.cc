@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -28,7 +31,14 @@ double seconds_now() {
 namespace {
 
 // What the child does between fork and exec, each a step that can fail.
-enum class start_step { terminal, descriptors, directory, input_file, exec };
+enum class start_step {
+  terminal,
+  descriptors,
+  directory,
+  input_file,
+  limits,
+  exec
+};
 
 const char* step_name(start_step step) {
   switch (step) {
@@ -40,6 +50,8 @@ const char* step_name(start_step step) {
       return "enter its directory";
     case start_step::input_file:
       return "open its input file";
+    case start_step::limits:
+      return "set its signal mask, limits or mounts";
     case start_step::exec:
       return "run its program";
   }
@@ -63,6 +75,14 @@ struct launch {
   std::vector<char*> environment;
 };
 
+// Gives this process a mount namespace of its own in which /dev is an
+// empty tmpfs. Returns false when it cannot.
+bool hide_devices() {
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("none", "/dev", "tmpfs", 0, nullptr) == 0;
+}
+
 [[noreturn]] void fail_in_child(const launch& plan, start_step step) {
   start_failure failure{step, errno};
   // Nobody could be told if this failed either.
@@ -79,6 +99,23 @@ struct launch {
   signal(SIGPIPE, SIG_DFL);
   for (int signal_number : plan.options->ignored_signals) {
     signal(signal_number, SIG_IGN);
+  }
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int signal_number : plan.options->blocked_signals) {
+    sigaddset(&blocked, signal_number);
+  }
+  if (sigprocmask(SIG_BLOCK, &blocked, nullptr) != 0) {
+    fail_in_child(plan, start_step::limits);
+  }
+  if (plan.options->file_size_limit != 0) {
+    rlimit limit{plan.options->file_size_limit, plan.options->file_size_limit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+      fail_in_child(plan, start_step::limits);
+    }
+  }
+  if (plan.options->no_devices && !hide_devices()) {
+    fail_in_child(plan, start_step::limits);
   }
   if (chdir(plan.directory) != 0) fail_in_child(plan, start_step::directory);
   if (plan.input_file != nullptr) {
@@ -234,6 +271,16 @@ bool pump(child_process& child, int timeout_ms) {
 
 }  // namespace
 
+bool can_hide_devices() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(hide_devices() ? 0 : 1);
+  if (pid < 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 child_process start_child(const std::vector<std::string>& command,
                           const std::string& directory,
                           const child_options& options) {
@@ -307,8 +354,15 @@ child_process start_child(const std::vector<std::string>& command,
       close(controller);
       return child;
     }
-    // Later children must not hold this terminal open.
+    // Later children must not hold this terminal open. Non-blocking, so
+    // that a long paste never blocks in write() while the child waits to
+    // write its output: send_input reads the output between writes.
     fcntl(controller, F_SETFD, FD_CLOEXEC);
+    int status_flags = fcntl(controller, F_GETFL);
+    if (status_flags == -1 ||
+        fcntl(controller, F_SETFL, status_flags | O_NONBLOCK) != 0) {
+      ADD_FAILURE() << "fcntl: " << std::strerror(errno);
+    }
     child.output = controller;
     child.input = fcntl(controller, F_DUPFD_CLOEXEC, 0);
     if (child.input < 0) ADD_FAILURE() << "dup: " << std::strerror(errno);
@@ -371,8 +425,9 @@ child_process start_child(const std::vector<std::string>& command,
 void send_input(child_process& child, const std::string& text) {
   std::size_t sent = 0;
   while (sent < text.size() && child.input >= 0) {
+    // A short wait: the child may be waiting for its output to be read.
     pollfd fd{child.input, POLLOUT, 0};
-    poll(&fd, 1, 100);
+    poll(&fd, 1, 5);
     if (fd.revents & (POLLERR | POLLHUP)) break;
     if (fd.revents & POLLOUT) {
       ssize_t written =

@@ -1,8 +1,9 @@
 // Runs the built program as a child process for the end-to-end tests: its
 // standard input, output and error are pipes, or a pseudo-terminal, and the
 // tests can start it in the states that a shell or a terminal leaves a
-// program in (descriptors closed, signals ignored, a non-blocking output),
-// signal it, stop it and hang its terminal up.
+// program in (descriptors closed, signals ignored or blocked, a non-blocking
+// output, a file size limit, no /dev/null), signal it, stop it and hang its
+// terminal up.
 //
 // POSIX only (fork, openpty, poll, kill); wait_until_sleeping reads Linux's
 // /proc. Every system call that can fail is checked: a child that could not
@@ -52,6 +53,15 @@ struct child_options {
   // Standard output a pipe with O_NONBLOCK set, as some programs leave the
   // pipe they hand on.
   bool nonblocking_output = false;
+  // Signals blocked in the child's signal mask before exec, as some service
+  // managers and wrappers leave them.
+  std::vector<int> blocked_signals;
+  // When not 0, the largest file the child may write (setrlimit's
+  // RLIMIT_FSIZE, as "ulimit -f" sets it), in bytes.
+  unsigned long file_size_limit = 0;
+  // The child in a mount namespace of its own with an empty /dev, as in a
+  // bare chroot or container: no /dev/null. See can_hide_devices().
+  bool no_devices = false;
 };
 
 struct child_process {
@@ -83,6 +93,10 @@ struct child_result {
   int signal = 0;   // the signal that ended it, or 0
   bool timed_out = false;
 };
+
+// Returns true when a child can be given a mount namespace of its own
+// (child_options::no_devices): root, or a kernel that lets users make one.
+bool can_hide_devices();
 
 // Returns the time on a clock that only moves forward, in seconds.
 double seconds_now();

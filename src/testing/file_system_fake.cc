@@ -1,6 +1,9 @@
 #include "testing/file_system_fake.h"
 
+#include <algorithm>
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "config/output_file.h"
 #include "files/delete_file.h"
@@ -9,9 +12,16 @@ namespace {
 
 // Every file by name.
 std::map<std::string, std::string> files;
-// The name of the open file, if one is.
-std::string open_name;
-bool file_is_open = false;
+// The directories put in place.
+std::set<std::string> directories;
+// The files whose lock another session holds.
+std::set<std::string> locked;
+// The bytes the disk still takes; no limit when unlimited.
+constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
+std::size_t room = unlimited;
+// Whether syncs fail, and whether the folder refuses new files.
+bool syncs_fail = false;
+bool new_files_refused = false;
 int syncs = 0;
 // The first misuse seen, or "".
 std::string misuse;
@@ -24,25 +34,53 @@ bool waits(const std::string& name, fake_wait where) {
   return !waiting_name.empty() && name == waiting_name && waiting_at == where;
 }
 
-// The one handle the fake gives out.
-constexpr os_file the_handle = 3;
+// An open file: its name, and whether open_output_file opened it (the
+// configuration file) rather than create_new_file.
+struct open_file {
+  std::string name;
+  // cppcheck-suppress unusedStructMember
+  bool configuration;
+  bool open;
+};
+// The files opened, by handle less first_handle; a closed one keeps its
+// place, so that a handle is never given out twice.
+std::vector<open_file> handles;
+constexpr os_file first_handle = 3;
 
 bool openable(const char* name) {
-  return name[0] != '\0' && std::strpbrk(name, "/\\") == nullptr;
+  return name[0] != '\0' && std::strpbrk(name, "/\\") == nullptr &&
+         directories.count(name) == 0;
 }
 
-bool is_open(os_file file) {
-  if (file_is_open && file == the_handle) return true;
-  if (misuse.empty()) misuse = "a handle used that was not open";
-  return false;
+void note_misuse(const char* what) {
+  if (misuse.empty()) misuse = what;
+}
+
+// Returns the open file of a handle, or nullptr after noting the misuse.
+open_file* file_of(os_file file) {
+  std::size_t index = static_cast<std::size_t>(file - first_handle);
+  if (file >= first_handle && index < handles.size() && handles[index].open) {
+    return &handles[index];
+  }
+  note_misuse("a handle used that was not open");
+  return nullptr;
+}
+
+os_file give_handle(const std::string& name, bool configuration) {
+  handles.push_back({name, configuration, true});
+  return first_handle + static_cast<os_file>(handles.size() - 1);
 }
 
 }  // namespace
 
 void fake_files_reset() {
   files.clear();
-  open_name.clear();
-  file_is_open = false;
+  directories.clear();
+  locked.clear();
+  room = unlimited;
+  syncs_fail = false;
+  new_files_refused = false;
+  handles.clear();
   syncs = 0;
   misuse.clear();
   waiting_name.clear();
@@ -59,53 +97,124 @@ void fake_put_file(const std::string& name, const std::string& content) {
   files[name] = content;
 }
 
-bool fake_file_open() { return file_is_open; }
+void fake_put_directory(const std::string& name) { directories.insert(name); }
+
+void fake_set_room(std::size_t bytes) { room = bytes; }
+
+void fake_fail_syncs() { syncs_fail = true; }
+
+void fake_refuse_new_files() { new_files_refused = true; }
+
+void fake_hold_lock(const std::string& name) { locked.insert(name); }
+
+bool fake_file_open() {
+  return std::any_of(handles.begin(), handles.end(),
+                     [](const open_file& file) { return file.open; });
+}
 
 int fake_syncs() { return syncs; }
 
 const std::string& fake_files_misuse() { return misuse; }
 
-file_status open_output_file(const char* name, open_mode mode, os_file* file) {
-  if (file_is_open) {
-    if (misuse.empty()) misuse = "a second file opened while one is open";
+file_status open_output_file(const char* name, open_mode mode, os_file* file,
+                             output_file_facts* facts) {
+  static_cast<void>(mode);
+  if (std::any_of(handles.begin(), handles.end(), [](const open_file& other) {
+        return other.open && other.configuration;
+      })) {
+    note_misuse("a second file opened while one is open");
     return file_status::failed;
   }
-  if (!openable(name)) return file_status::failed;
+  if (!openable(name) || locked.count(name) != 0) return file_status::failed;
   if (waits(name, fake_wait::at_open)) return file_status::interrupted;
-  // Opening makes the file; opening to write empties it.
-  files.emplace(name, std::string());
-  if (mode == open_mode::write) files[name].clear();
-  open_name = name;
-  file_is_open = true;
-  *file = the_handle;
+  bool created = files.count(name) == 0;
+  if (created && new_files_refused) return file_status::failed;
+  // Opening makes the file, and never empties it.
+  const std::string& content = files[name];
+  facts->created = created;
+  facts->regular = true;
+  facts->size = content.size();
+  *file = give_handle(name, true);
   return file_status::done;
+}
+
+bool create_new_file(const char* name, os_file* file) {
+  if (!openable(name) || files.count(name) != 0 || new_files_refused) {
+    return false;
+  }
+  files[name];
+  *file = give_handle(name, false);
+  return true;
+}
+
+bool read_output_file(os_file file, std::uint64_t offset, char* data,
+                      std::size_t size, std::size_t* got) {
+  *got = 0;
+  const open_file* open = file_of(file);
+  if (open == nullptr) return false;
+  const std::string& content = files[open->name];
+  if (offset < content.size()) {
+    *got = content.copy(data, size, static_cast<std::size_t>(offset));
+  }
+  return true;
 }
 
 file_status write_output_file(os_file file, const char* data, std::size_t size,
                               std::size_t* written) {
   *written = 0;
-  if (!is_open(file) || open_name.rfind("FULL", 0) == 0) {
+  const open_file* open = file_of(file);
+  if (open == nullptr || open->name.rfind("FULL", 0) == 0) {
     return file_status::failed;
   }
-  if (size > 0 && waits(open_name, fake_wait::at_write)) {
+  if (size > 0 && waits(open->name, fake_wait::at_write)) {
     return file_status::interrupted;
   }
-  files[open_name].append(data, size);
-  *written = size;
-  return file_status::done;
+  std::size_t taken = size < room ? size : room;
+  files[open->name].append(data, taken);
+  if (room != unlimited) room -= taken;
+  *written = taken;
+  return taken == size ? file_status::done : file_status::failed;
 }
 
-void sync_output_file(os_file file) {
-  if (is_open(file)) ++syncs;
-}
-
-bool close_output_file(os_file file) {
-  if (!is_open(file)) return false;
-  file_is_open = false;
+bool resize_output_file(os_file file, std::uint64_t size) {
+  const open_file* open = file_of(file);
+  if (open == nullptr) return false;
+  std::string& content = files[open->name];
+  if (size < content.size()) {
+    if (room != unlimited) room += content.size() - size;
+    content.resize(static_cast<std::size_t>(size));
+  }
   return true;
 }
 
+bool sync_output_file(os_file file) {
+  if (file_of(file) == nullptr) return false;
+  ++syncs;
+  return !syncs_fail;
+}
+
+bool close_output_file(os_file file) {
+  open_file* open = file_of(file);
+  if (open == nullptr) return false;
+  open->open = false;
+  return true;
+}
+
+bool replace_file(const char* from, const char* to) {
+  auto source = files.find(from);
+  if (source == files.end() || !openable(to)) return false;
+  std::string content = source->second;
+  files.erase(source);
+  files[to] = content;
+  return true;
+}
+
+bool sync_folder_of(const char* /*name*/) { return !syncs_fail; }
+
+bool remove_output_file(const char* name) { return files.erase(name) != 0; }
+
 delete_result delete_file(const char* name) {
+  if (directories.count(name) != 0) return delete_result::access_denied;
   auto file = files.find(name);
   if (file == files.end()) return delete_result::not_found;
   if (std::strchr(name, '!') != nullptr) return delete_result::access_denied;

@@ -3,17 +3,22 @@
 // never touch a real file.
 //
 // Its rules: an empty name, or one with a '/' or '\' in it, cannot be opened
-// (no directory exists); writes to a file whose name begins with "FULL" fail,
-// as on a full disk; a name with a '!' in it cannot be deleted. What is
-// written reaches the file at once, as handed to the operating system,
-// unless the test made the file wait (fake_file_waits).
+// (no directory exists but those put in place, which cannot be opened as
+// files); writes to a file whose name begins with "FULL" fail, as on a full
+// disk; a name with a '!' in it cannot be deleted. What is written reaches
+// the file at once, as handed to the operating system, unless the test made
+// the file wait (fake_file_waits). Every file is a regular one. The controls
+// below add a disk that fills after so many bytes, syncs that fail, a folder
+// where no file can be made and a lock that another session holds; a reset
+// takes them all away.
 #ifndef ZEPH_TESTING_FILE_SYSTEM_FAKE_H_
 #define ZEPH_TESTING_FILE_SYSTEM_FAKE_H_
 
+#include <cstddef>
 #include <map>
 #include <string>
 
-// Empties the file system.
+// Empties the file system and takes every control back.
 void fake_files_reset();
 
 // Where a waiting file makes the program wait.
@@ -31,14 +36,32 @@ const std::map<std::string, std::string>& fake_files();
 // Puts a file in place before a run.
 void fake_put_file(const std::string& name, const std::string& content);
 
+// Puts a directory of that name in place: no file can be opened, made or
+// renamed over it.
+void fake_put_directory(const std::string& name);
+
+// Lets the disk take only bytes more, in all files together: a write that
+// needs more takes what fits and fails, as on a disk that fills.
+void fake_set_room(std::size_t bytes);
+
+// Makes every sync fail from now on, as on a disk whose writes are lost.
+void fake_fail_syncs();
+
+// Makes the folder refuse new files from now on: a missing file cannot be
+// created, nor a temporary one beside a file.
+void fake_refuse_new_files();
+
+// Has another session hold the lock of the file of that name.
+void fake_hold_lock(const std::string& name);
+
 // Returns true while a file is open.
 bool fake_file_open();
 
-// Returns how often the open file was synced to disk.
+// Returns how often a file was synced to disk.
 int fake_syncs();
 
-// Returns a description of the first misuse seen (a second file opened while
-// one is open, a handle used that was not open), or "".
+// Returns a description of the first misuse seen (a second configuration
+// file opened while one is open, a handle used that was not open), or "".
 const std::string& fake_files_misuse();
 
 #endif  // ZEPH_TESTING_FILE_SYSTEM_FAKE_H_

@@ -1,0 +1,62 @@
+#include "files/windows_name.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// The devices that every folder holds, by the part of a name before its
+// first dot. COM and LPT go with a digit, superscripts among them: code page
+// 437 has only the superscript two (0xFD).
+constexpr const char* plain_devices[] = {"CON",    "PRN",     "AUX",   "NUL",
+                                         "CONIN$", "CONOUT$", "CLOCK$"};
+constexpr const char* numbered_devices[] = {"COM", "LPT"};
+
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Returns true when the size characters at text are word, in any case.
+bool same_word(const char* text, std::size_t size, const char* word) {
+  if (std::strlen(word) != size) return false;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (upper(text[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+bool is_device(const char* text, std::size_t size) {
+  auto named = [&](std::size_t length) {
+    return [=](const char* device) { return same_word(text, length, device); };
+  };
+  if (std::any_of(std::begin(plain_devices), std::end(plain_devices),
+                  named(size))) {
+    return true;
+  }
+  if (size != 4) return false;
+  char number = text[3];
+  if (!((number >= '1' && number <= '9') || number == '\xfd')) return false;
+  return std::any_of(std::begin(numbered_devices), std::end(numbered_devices),
+                     named(3));
+}
+
+}  // namespace
+
+bool names_exactly_one_file(const char* name) {
+  // A drive's letter and colon ("C:NUL") stand before the folders.
+  const char* last = (name[0] != '\0' && name[1] == ':') ? name + 2 : name;
+  for (const char* p = last; *p != '\0'; ++p) {
+    if (*p == '\\' || *p == '/') last = p + 1;
+  }
+  std::size_t size = std::strlen(last);
+  if (size > 0 && (last[size - 1] == '.' || last[size - 1] == ' ')) {
+    return false;
+  }
+  // The device's name is the part before the first dot, the spaces that end
+  // it dropped: "NUL .CFG" is NUL too.
+  const char* dot = std::strchr(last, '.');
+  std::size_t stem = dot ? static_cast<std::size_t>(dot - last) : size;
+  while (stem > 0 && last[stem - 1] == ' ') --stem;
+  return !is_device(last, stem);
+}
