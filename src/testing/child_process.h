@@ -23,6 +23,24 @@
 
 // How the child starts.
 struct child_options {
+  // The larger members first and the flags after them, so that nothing is
+  // padded.
+
+  // On a terminal: what a previous program left changed in that mode
+  // (stty raw -echo, say), before this one starts.
+  std::function<void(termios&)> left_mode;
+  // The child's TERM; nullptr leaves it unset.
+  const char* term = "xterm";
+  // When not empty, standard input is this file instead of a pipe.
+  std::string input_file;
+  // Signals set to SIG_IGN in the child before exec, as nohup does.
+  std::vector<int> ignored_signals;
+  // Signals blocked in the child's signal mask before exec, as some service
+  // managers and wrappers leave them.
+  std::vector<int> blocked_signals;
+  // When not 0, the largest file the child may write (setrlimit's
+  // RLIMIT_FSIZE, as "ulimit -f" sets it), in bytes.
+  unsigned long file_size_limit = 0;
   // Standard input, output and error on a pseudo-terminal that reads lines
   // (canonical mode, with Ctrl-C and Ctrl-D) but neither echoes the typing
   // nor turns the program's "\n" into "\r\n": the output is the program's
@@ -31,34 +49,19 @@ struct child_options {
   // That terminal not the child's controlling one: its hangup then sends no
   // SIGHUP, and the program learns of it only from its reads.
   bool terminal_not_controlling = false;
-  // On a terminal: what a previous program left changed in that mode
-  // (stty raw -echo, say), before this one starts.
-  std::function<void(termios&)> left_mode;
   // On a terminal: the program runs as a shell's job does, in a process
   // group of its own that holds the terminal, under a parent in the
   // terminal's session, so that SIGTSTP can stop it (a terminal's only
   // process group is never stopped by it).
   bool job_control = false;
-  // The child's TERM; nullptr leaves it unset.
-  const char* term = "xterm";
-  // When not empty, standard input is this file instead of a pipe.
-  std::string input_file;
-  // That file opened for writing only, which no read can take.
+  // The input file opened for writing only, which no read can take.
   bool input_write_only = false;
-  // Signals set to SIG_IGN in the child before exec, as nohup does.
-  std::vector<int> ignored_signals;
   // Standard output or error closed in the child before exec (">&-").
   bool close_output = false;
   bool close_error = false;
   // Standard output a pipe with O_NONBLOCK set, as some programs leave the
   // pipe they hand on.
   bool nonblocking_output = false;
-  // Signals blocked in the child's signal mask before exec, as some service
-  // managers and wrappers leave them.
-  std::vector<int> blocked_signals;
-  // When not 0, the largest file the child may write (setrlimit's
-  // RLIMIT_FSIZE, as "ulimit -f" sets it), in bytes.
-  unsigned long file_size_limit = 0;
   // The child in a mount namespace of its own with an empty /dev, as in a
   // bare chroot or container: no /dev/null. See can_hide_devices().
   bool no_devices = false;
