@@ -1,32 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <string>
-
 #include "config/output_file.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class OutputFilePosixTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zeph_output_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
-  std::string path(const char* name) const { return directory_ + "/" + name; }
-  std::string directory_;
-};
+using OutputFilePosixTest = TempFolderTest;
 
 TEST_F(OutputFilePosixTest, NoFileTakesThePlaceOfAStandardDescriptor) {
   // As when standard input, output and error were closed and no /dev/null
@@ -59,51 +41,9 @@ TEST_F(OutputFilePosixTest, NoFileTakesThePlaceOfAStandardDescriptor) {
   }
 }
 
-TEST_F(OutputFilePosixTest, ASecondOpenOfAnOpenFileIsRefused) {
-  const std::string name = path("L.CFG");
-  for (open_mode mode : {open_mode::write, open_mode::append}) {
-    os_file first = -1;
-    os_file second = -1;
-    output_file_facts facts{};
-    ASSERT_EQ(open_output_file(name.c_str(), open_mode::append, &first, &facts),
-              file_status::done);
-    EXPECT_EQ(open_output_file(name.c_str(), mode, &second, &facts),
-              file_status::failed);
-    EXPECT_TRUE(close_output_file(first));
-    // Free again once the first session closes.
-    ASSERT_EQ(open_output_file(name.c_str(), mode, &second, &facts),
-              file_status::done);
-    EXPECT_TRUE(close_output_file(second));
-  }
-}
-
-TEST_F(OutputFilePosixTest, TheOpenTellsWhatItFoundAndEmptiesNothing) {
-  const std::string name = path("F.CFG");
+TEST_F(OutputFilePosixTest, AFifoIsOpenedAsNoRegularFile) {
   os_file file = -1;
   output_file_facts facts{};
-  ASSERT_EQ(open_output_file(name.c_str(), open_mode::write, &file, &facts),
-            file_status::done);
-  EXPECT_TRUE(facts.created);
-  EXPECT_TRUE(facts.regular);
-  std::size_t written = 0;
-  EXPECT_EQ(write_output_file(file, "AB\r\n", 4, &written), file_status::done);
-  EXPECT_TRUE(sync_output_file(file));
-  EXPECT_TRUE(close_output_file(file));
-
-  ASSERT_EQ(open_output_file(name.c_str(), open_mode::write, &file, &facts),
-            file_status::done);
-  EXPECT_FALSE(facts.created);
-  EXPECT_EQ(facts.size, 4u);
-  char bytes[8] = {};
-  std::size_t got = 0;
-  EXPECT_TRUE(read_output_file(file, 1, bytes, sizeof bytes, &got));
-  EXPECT_EQ(std::string(bytes, got), "B\r\n");
-  // After a cut every write still goes to the end.
-  EXPECT_TRUE(resize_output_file(file, 1));
-  EXPECT_EQ(write_output_file(file, "Z", 1, &written), file_status::done);
-  EXPECT_TRUE(close_output_file(file));
-  EXPECT_EQ(fs::file_size(name), 2u);
-
   ASSERT_EQ(mkfifo(path("FIFO").c_str(), 0600), 0);
   // A reader, so that the open does not wait for one.
   int reader = open(path("FIFO").c_str(), O_RDONLY | O_NONBLOCK);

@@ -1,0 +1,78 @@
+// What both platform files must do with the calls of config/output_file.h,
+// against the real operating system. What only one of them has (the
+// standard descriptors and FIFOs of POSIX, the names Windows reads its own
+// way) is in output_file-posix_test.cc and output_file-win32_test.cc.
+#include "config/output_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testing/temp_folder.h"
+
+namespace {
+
+using OutputFileTest = TempFolderTest;
+
+TEST_F(OutputFileTest, ASecondOpenOfAnOpenFileIsRefused) {
+  const std::string name = path("L.CFG");
+  for (open_mode mode : {open_mode::write, open_mode::append}) {
+    const char* mode_name = mode == open_mode::write ? "write" : "append";
+    os_file first = -1;
+    os_file second = -1;
+    output_file_facts facts{};
+    ASSERT_EQ(open_output_file(name.c_str(), open_mode::append, &first, &facts),
+              file_status::done)
+        << mode_name;
+    EXPECT_EQ(open_output_file(name.c_str(), mode, &second, &facts),
+              file_status::failed)
+        << mode_name;
+    EXPECT_TRUE(close_output_file(first)) << mode_name;
+    // Free again once the first session closes.
+    ASSERT_EQ(open_output_file(name.c_str(), mode, &second, &facts),
+              file_status::done)
+        << mode_name;
+    EXPECT_TRUE(close_output_file(second)) << mode_name;
+  }
+}
+
+TEST_F(OutputFileTest, TheOpenTellsWhatItFoundAndEmptiesNothing) {
+  const std::string name = path("F.CFG");
+  os_file file = -1;
+  output_file_facts facts{};
+  ASSERT_EQ(open_output_file(name.c_str(), open_mode::write, &file, &facts),
+            file_status::done);
+  EXPECT_TRUE(facts.created);
+  EXPECT_TRUE(facts.regular);
+  std::size_t written = 0;
+  EXPECT_EQ(write_output_file(file, "AB\r\n", 4, &written), file_status::done);
+  EXPECT_EQ(written, 4u);
+  EXPECT_TRUE(sync_output_file(file));
+  EXPECT_TRUE(close_output_file(file));
+
+  ASSERT_EQ(open_output_file(name.c_str(), open_mode::write, &file, &facts),
+            file_status::done);
+  EXPECT_FALSE(facts.created);
+  EXPECT_TRUE(facts.regular);
+  EXPECT_EQ(facts.size, 4u);
+  char bytes[8] = {};
+  std::size_t got = 0;
+  EXPECT_TRUE(read_output_file(file, 1, bytes, sizeof bytes, &got));
+  EXPECT_EQ(std::string(bytes, got), "B\r\n");
+  // After a cut every write still goes to the end.
+  EXPECT_TRUE(resize_output_file(file, 1));
+  EXPECT_EQ(write_output_file(file, "Z", 1, &written), file_status::done);
+  EXPECT_TRUE(close_output_file(file));
+  EXPECT_EQ(std::filesystem::file_size(name), 2u);
+
+  // What the cut kept and the write put after it.
+  ASSERT_EQ(open_output_file(name.c_str(), open_mode::append, &file, &facts),
+            file_status::done);
+  EXPECT_EQ(facts.size, 2u);
+  EXPECT_TRUE(read_output_file(file, 0, bytes, sizeof bytes, &got));
+  EXPECT_EQ(std::string(bytes, got), "AZ");
+  EXPECT_TRUE(close_output_file(file));
+}
+
+}  // namespace
