@@ -1036,31 +1036,57 @@ TEST_F(ZephTest, CtrlDAtATerminalEndsTheInputOnALineOfItsOwn) {
 
 TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
   if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
-  child_process child = start(on_terminal());
-  type_at_terminal(child, "1\nS.CFG\n3\n");
-  ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10));
-  ASSERT_TRUE(wait_until_sleeping(child, 10));
-  // SIGSTOP, not SIGTSTP: the terminal's only process group has no parent
-  // in its session, and such a group is never stopped by SIGTSTP.
-  send_signal(child, SIGSTOP);
-  ASSERT_TRUE(wait_until_stopped(child, 10));
-  send_signal(child, SIGCONT);
-  EXPECT_TRUE(
-      wait_for_output(child, "\nWork Directory: \nWork Directory: ", 10));
-  // The question asked again takes the answer.
-  type_at_terminal(child, "W\n\x04");
-  child_result result = finish_child(child, 10);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_BYTES_EQ(
-      without_echoes(child, result.output),
-      terminal_banner + menu +
-          "\nName of Configuration File: "
-          "\nWildcat! Version # {2 or 3}: "
-          "\nWork Directory: \nWork Directory: \nQWK Directory: \n" +
-          ended_early);
-  EXPECT_BYTES_EQ(read_file("S.CFG"),
-                  "SYSTEM      = WILDCAT3\r\n"
-                  "WORK        = W\r\n");
+  const struct {
+    const char* name;
+    // Typed at the question before the stop.
+    std::string before;
+    // What the output shows from the question on once the program went on.
+    std::string shown_again;
+    // Typed at the question asked again.
+    std::string after;
+    // The question and what follows it on the screen, without the echoes.
+    std::string screen;
+    // The answer the file holds.
+    std::string work_line;
+  } cases[] = {
+      {"nothing typed", "", "\nWork Directory: \nWork Directory: ", "W\n\x04",
+       "\nWork Directory: \nWork Directory: \nQWK Directory: \n",
+       "WORK        = W\r\n"},
+      // Ctrl-D hands over what the line holds so far, without a line end:
+      // the terminal's echo of the part, then the question asked again with
+      // it.
+      {"half an answer sent", "WO\x04",
+       "\nWork Directory: WO\nWork Directory: WO", "RK\n\x04",
+       "\nWork Directory: \nWork Directory: WO\nQWK Directory: \n",
+       "WORK        = WORK\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    child_process child = start(on_terminal());
+    type_at_terminal(child, "1\nS.CFG\n3\n");
+    ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10)) << c.name;
+    if (!c.before.empty()) type_at_terminal(child, c.before);
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    // SIGSTOP, not SIGTSTP: the terminal's only process group has no parent
+    // in its session, and such a group is never stopped by SIGTSTP.
+    send_signal(child, SIGSTOP);
+    ASSERT_TRUE(wait_until_stopped(child, 10)) << c.name;
+    send_signal(child, SIGCONT);
+    EXPECT_TRUE(wait_for_output(child, c.shown_again, 10)) << c.name;
+    type_at_terminal(child, c.after);
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_BYTES_EQ(without_echoes(child, result.output),
+                    terminal_banner + menu +
+                        "\nName of Configuration File: "
+                        "\nWildcat! Version # {2 or 3}: " +
+                        c.screen + ended_early)
+        << c.name;
+    EXPECT_BYTES_EQ(read_file("S.CFG"),
+                    "SYSTEM      = WILDCAT3\r\n" + c.work_line)
+        << c.name;
+    fs::remove(path("S.CFG"));
+  }
 }
 
 TEST_F(ZephTest, AStopGivesTheTerminalItsModesBackAndAContinueTakesThem) {
@@ -1436,35 +1462,6 @@ TEST_F(ZephTest, AStopAsTheAnswerArrivesLosesNoAnswer) {
         << attempt;
     fs::remove(path("S.CFG"));
   }
-}
-
-TEST_F(ZephTest, HalfAnAnswerSentBeforeAStopIsShownAgainAfterIt) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
-  child_process child = start(on_terminal());
-  type_at_terminal(child, "1\nS.CFG\n3\n");
-  ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10));
-  // Ctrl-D hands over what the line holds so far, without a line end.
-  type_at_terminal(child, "WO\x04");
-  ASSERT_TRUE(wait_until_sleeping(child, 10));
-  send_signal(child, SIGSTOP);
-  ASSERT_TRUE(wait_until_stopped(child, 10));
-  send_signal(child, SIGCONT);
-  // The terminal's echo of the part, then the question asked again with it.
-  EXPECT_TRUE(
-      wait_for_output(child, "\nWork Directory: WO\nWork Directory: WO", 10));
-  type_at_terminal(child, "RK\n\x04");
-  child_result result = finish_child(child, 10);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_BYTES_EQ(without_echoes(child, result.output),
-                  terminal_banner + menu +
-                      "\nName of Configuration File: "
-                      "\nWildcat! Version # {2 or 3}: "
-                      "\nWork Directory: \nWork Directory: WO"
-                      "\nQWK Directory: \n" +
-                      ended_early);
-  EXPECT_BYTES_EQ(read_file("S.CFG"),
-                  "SYSTEM      = WILDCAT3\r\n"
-                  "WORK        = WORK\r\n");
 }
 
 // Kills the child with SIGKILL where a crash would end it: between two
