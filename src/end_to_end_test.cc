@@ -9,7 +9,7 @@
 // ZEPH_NOPAUSE_BINARY name other builds of the two. ZEPH_RUNNER, when set, is
 // put before them: "wine", or "qemu-aarch64 -L /usr/aarch64-linux-gnu" for an
 // ARM build. The tests that need a POSIX program are skipped under Wine, and
-// the one of the Windows console runs only there; qemu-user passes signals,
+// those of the Windows console run only there; qemu-user passes signals,
 // terminals and devices through, so under it every POSIX test runs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -112,17 +112,14 @@ std::vector<std::string> runner_words() {
   return words;
 }
 
-// Returns true when the runner is Wine, which gives the program a Windows
-// console on a terminal.
-bool under_wine() {
+// Returns true when the runner is Wine, and so the program runs as a Windows
+// program: with a Windows console on the terminal, and none of the POSIX
+// signals, terminals and devices. Under qemu it is the POSIX program.
+bool as_windows_program() {
   std::vector<std::string> words = runner_words();
   return !words.empty() &&
          fs::path(words[0]).filename().string().rfind("wine", 0) == 0;
 }
-
-// Returns true when the program runs as a Windows program, under Wine, and
-// so has none of the POSIX signals, terminals and devices.
-bool under_runner() { return under_wine(); }
 
 // Returns the command that runs the program named by variable, or else
 // built_binary.
@@ -282,7 +279,7 @@ TEST_F(ZephTest, ThePauseLastsOneSecond) {
 }
 
 TEST_F(ZephTest, AnInterruptDuringThePauseEndsTheProgram) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
   child_process child = start_child(zeph(), directory_);
   send_input(child, "4\n");
   ASSERT_TRUE(wait_for_output(child, "Invalid Choice!\n", 10));
@@ -351,7 +348,7 @@ TEST_F(ZephTest, AnAnswerFileInUnicodeMakesTheFileTypingMakes) {
       {"UTF-16LE with a mark", "\xff\xfe" + utf16le(answers), {}},
   };
   std::string typed_file = expected;
-  if (!under_runner()) {
+  if (!as_windows_program()) {
     // The same answers typed at a terminal, for the file they make there.
     create_session typing = session;
     typing.name = "Gr\u00fc\u00dfe.CFG\n";
@@ -391,12 +388,14 @@ TEST_F(ZephTest, ACodePage437AnswerFileStillGoesInByteForByte) {
                    "d \xae\xaf \xe1");
   // The name byte for byte on POSIX; on Windows its code page 437 read as
   // Windows names files, which Wine writes as UTF-8.
-  EXPECT_BYTES_EQ(read_file(under_runner() ? "B\u00fcRO.CFG" : "B\x81RO.CFG"),
-                  expected);
+  EXPECT_BYTES_EQ(
+      read_file(as_windows_program() ? "B\u00fcRO.CFG" : "B\x81RO.CFG"),
+      expected);
 }
 
 TEST_F(ZephTest, ACharacterCutBetweenTwoReadsOfAPipeIsTakenWhole) {
-  if (under_runner()) GTEST_SKIP() << "needs /proc to see the program wait";
+  if (as_windows_program())
+    GTEST_SKIP() << "needs /proc to see the program wait";
   std::vector<std::string> command = zeph_nopause();
   command.push_back("--utf-8");
   child_process child = start_child(command, directory_);
@@ -455,7 +454,7 @@ TEST_F(ZephTest, StrictClosesTheOpenFileWithWhatItHolds) {
 }
 
 TEST_F(ZephTest, APipedRunWatchedOnATerminalShowsItsAnswers) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const std::string answers = "2\nW.CFG\ny\n1\n12\nx\nn\n\n\n\n";
   const std::string yes_no = "\nAllow private messages? {Y/N}: ";
   // Each answer after its prompt, as if typed, the refused one too, with the
@@ -504,7 +503,7 @@ TEST_F(ZephTest, APipedRunWatchedOnATerminalShowsItsAnswers) {
 }
 
 TEST_F(ZephTest, AnInputThatCannotBeReadIsToldAndEndsWithStatusOne) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX descriptors";
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX descriptors";
   write_file("answers", "5\n");
   const struct {
     const char* name;
@@ -544,7 +543,7 @@ TEST_F(ZephTest, EachPromptIsVisibleBeforeTheAnswerIsAwaited) {
     send_input(child, step[1]);
   }
   ASSERT_TRUE(wait_for_output(child, "REP Directory: ", 30));
-  if (under_runner()) {
+  if (as_windows_program()) {
     close_input(child);
     finish_child(child, 30);
     return;
@@ -569,7 +568,7 @@ TEST_F(ZephTest, TheFileKeepsPaceWithTheAnswers) {
   ASSERT_TRUE(wait_for_output(child, "REP Directory: ", 10));
   // The operator may never come back: what was answered is on disk already.
   EXPECT_BYTES_EQ(read_file("P.CFG"), answered);
-  if (under_runner()) {
+  if (as_windows_program()) {
     close_input(child);
     finish_child(child, 30);
     return;
@@ -580,7 +579,7 @@ TEST_F(ZephTest, TheFileKeepsPaceWithTheAnswers) {
 }
 
 TEST_F(ZephTest, AnInterruptEndsTheProgramWhateverItIsDoing) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX signals and a FIFO";
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals and a FIFO";
   ASSERT_EQ(mkfifo(path("FIFO.CFG").c_str(), 0600), 0);
   // How the test knows that the program is at the point of the case.
   enum class at { a_while, output_flowing, sleeping };
@@ -633,7 +632,7 @@ TEST_F(ZephTest, AnInterruptEndsTheProgramWhateverItIsDoing) {
 }
 
 TEST_F(ZephTest, AnInterruptEndsTheProgramWhileItsFifoIsFull) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX signals and a FIFO";
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals and a FIFO";
   ASSERT_EQ(mkfifo(path("FULL.CFG").c_str(), 0600), 0);
   // Opened first, so that the program's open goes through, and then never
   // read: its writes fill the pipe and wait for room.
@@ -664,7 +663,8 @@ TEST_F(ZephTest, AnInterruptEndsTheProgramWhileItsFifoIsFull) {
 }
 
 TEST_F(ZephTest, TypingAfterAnInterruptIsNotTaken) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX signals and a terminal";
+  if (as_windows_program())
+    GTEST_SKIP() << "needs POSIX signals and a terminal";
   const struct {
     const char* name;
     bool terminal;
@@ -691,7 +691,7 @@ TEST_F(ZephTest, TypingAfterAnInterruptIsNotTaken) {
 }
 
 TEST_F(ZephTest, ASignalIgnoredAtTheStartStaysIgnored) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
   const struct {
     const char* name;
     int signal_number;
@@ -787,7 +787,7 @@ TEST_F(ZephTest, ANonBlockingOutputLosesNoByte) {
 }
 
 TEST_F(ZephTest, ATerminalThatHangsUpEndsTheProgram) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const struct {
     const char* name;
     std::vector<int> ignored;
@@ -851,7 +851,7 @@ TEST_F(ZephTest, AnAnswerWithANulByteIsRefusedWhole) {
 }
 
 TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   child_process child = start_child(zeph(), directory_, on_terminal());
   type_at_terminal(child, "5\n");
   child_result result = finish_child(child, 10);
@@ -861,7 +861,7 @@ TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
 }
 
 TEST_F(ZephTest, ATerminalWithoutControlSequencesGetsNone) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const std::string plain_banner =
       "\n\n\n                    \u00ab\u00ab\u00ab VOXA Configuration Maker "
       "v1.80 \u00bb\u00bb\u00bb\r\n\r\n";
@@ -886,7 +886,7 @@ TEST_F(ZephTest, ATerminalWithoutControlSequencesGetsNone) {
 }
 
 TEST_F(ZephTest, ATerminalLeftInAnOddModeStillTakesTheDialog) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const struct {
     const char* name;
     void (*left)(termios&);
@@ -934,7 +934,7 @@ TEST_F(ZephTest, ATerminalLeftInAnOddModeStillTakesTheDialog) {
 }
 
 TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const std::string u_umlaut = "\u00fc";
   const struct {
     const char* name;
@@ -988,7 +988,7 @@ TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
 }
 
 TEST_F(ZephTest, ACharacterTypedInTwoPiecesIsTakenWhole) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   child_options options = on_terminal();
   // As "stty -icanon min 1" leaves it; the program reads whole lines all the
   // same.
@@ -1011,7 +1011,7 @@ TEST_F(ZephTest, ACharacterTypedInTwoPiecesIsTakenWhole) {
 }
 
 TEST_F(ZephTest, CtrlDAtATerminalEndsTheInputOnALineOfItsOwn) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const struct {
     const char* name;
     std::string typed;
@@ -1035,7 +1035,7 @@ TEST_F(ZephTest, CtrlDAtATerminalEndsTheInputOnALineOfItsOwn) {
 }
 
 TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const struct {
     const char* name;
     // Typed at the question before the stop.
@@ -1090,7 +1090,7 @@ TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
 }
 
 TEST_F(ZephTest, AStopGivesTheTerminalItsModesBackAndAContinueTakesThem) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   child_options options = on_terminal();
   options.job_control = true;
   // As a previous program left it: Enter's carriage return ends no line.
@@ -1123,7 +1123,7 @@ TEST_F(ZephTest, AStopGivesTheTerminalItsModesBackAndAContinueTakesThem) {
 }
 
 TEST_F(ZephTest, UnderWineAConsoleIsReadAsUtf8AndStoredInCodePage437) {
-  if (!under_wine()) GTEST_SKIP() << "needs ZEPH_RUNNER=wine";
+  if (!as_windows_program()) GTEST_SKIP() << "needs ZEPH_RUNNER=wine";
   // Wine gives a program on a terminal a console of its own, which draws the
   // screen with control sequences of its own and ends a line at Enter, "\r".
   child_process child = start(on_terminal());
@@ -1171,7 +1171,7 @@ TEST_F(ZephTest, UnderWineAConsoleIsReadAsUtf8AndStoredInCodePage437) {
 }
 
 TEST_F(ZephTest, UnderWineTheConsolesOwnColoursComeBackAfterTheTitle) {
-  if (!under_wine()) GTEST_SKIP() << "needs ZEPH_RUNNER=wine";
+  if (!as_windows_program()) GTEST_SKIP() << "needs ZEPH_RUNNER=wine";
   // The operator's colours, chosen in cmd as "color 1E": yellow on blue.
   std::string binary = "Z:" + zeph_nopause().back();
   std::replace(binary.begin(), binary.end(), '/', '\\');
@@ -1208,7 +1208,7 @@ TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
 }
 
 TEST_F(ZephTest, AFailedWriteIsTold) {
-  if (under_runner() || !fs::exists("/dev/full")) {
+  if (as_windows_program() || !fs::exists("/dev/full")) {
     GTEST_SKIP() << "needs /dev/full";
   }
   child_result result = run("2\n/dev/full\ny\n1\n2\ny\n\n\n\n5\n");
@@ -1294,7 +1294,7 @@ TEST_F(ZephTest, CreateKeepsWhatItReplacesAsOneBackup) {
 }
 
 TEST_F(ZephTest, AnInterruptRightAfterTheNameLeavesTheOldFileInTheBackup) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
   const std::string old = example_file;
   write_file("EXAMPLE.CFG", old);
   child_process child = start();
@@ -1345,7 +1345,7 @@ TEST_F(ZephTest, ABackupThatCannotBeMadeRefusesTheCreateAndChangesNothing) {
 }
 
 TEST_F(ZephTest, TwoSessionsNeverWriteOneFileAtOnce) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX file locks";
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX file locks";
   write_file("L.CFG", "SYSTEM      = WILDCAT3\r\n");
   child_process first = start();
   send_input(first, "2\nL.CFG\ny\n" + block_answers + "1\n12\n");
@@ -1374,7 +1374,7 @@ TEST_F(ZephTest, TwoSessionsNeverWriteOneFileAtOnce) {
 }
 
 TEST_F(ZephTest, SignalsThatTheParentBlockedStillEndTheProgram) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
   const struct {
     const char* name;
     int signal_number;
@@ -1398,7 +1398,7 @@ TEST_F(ZephTest, SignalsThatTheParentBlockedStillEndTheProgram) {
 }
 
 TEST_F(ZephTest, AFileSizeLimitIsAFailedWriteNotADeath) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX limits";
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX limits";
   child_options options;
   // Room for the first lines only.
   options.file_size_limit = 100;
@@ -1419,7 +1419,7 @@ TEST_F(ZephTest, AFileSizeLimitIsAFailedWriteNotADeath) {
 }
 
 TEST_F(ZephTest, WithNoDevNullAClosedOutputNeverBecomesTheFile) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX mount namespace";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX mount namespace";
   if (!can_hide_devices()) {
     GTEST_SKIP() << "no mount namespace can be made here (needs root or "
                     "unprivileged user namespaces)";
@@ -1440,7 +1440,7 @@ TEST_F(ZephTest, WithNoDevNullAClosedOutputNeverBecomesTheFile) {
 }
 
 TEST_F(ZephTest, AStopAsTheAnswerArrivesLosesNoAnswer) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   // The stop lands while the read hands the answer over, or just after: the
   // answer must be taken all the same, every time.
   for (int attempt = 0; attempt < 25; ++attempt) {
@@ -1475,7 +1475,7 @@ void kill_between_calls(child_process& child) {
 }
 
 TEST_F(ZephTest, AKillInTheMiddleOfAnAnswerFileLeavesWholeLines) {
-  if (under_runner()) GTEST_SKIP() << "needs POSIX signals";
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
   write_file("answers", "2\nK.CFG\ny\n" + repeated(block_answers, 400000));
   for (int attempt = 0; attempt < 10; ++attempt) {
     child_options options;
@@ -1493,7 +1493,7 @@ TEST_F(ZephTest, AKillInTheMiddleOfAnAnswerFileLeavesWholeLines) {
 }
 
 TEST_F(ZephTest, AKillDuringAFastPasteLeavesWholeLines) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX terminal";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   for (int blocks : {6000, 9000}) {
     child_process child = start(on_terminal());
     send_input(child, "2\nP.CFG\ny\n" + repeated(block_answers, blocks));
@@ -1507,7 +1507,7 @@ TEST_F(ZephTest, AKillDuringAFastPasteLeavesWholeLines) {
 }
 
 TEST_F(ZephTest, ADiskThatFillsInTheMiddleOfALineIsToldAtOnce) {
-  if (under_runner()) GTEST_SKIP() << "needs a POSIX mount namespace";
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX mount namespace";
   // A small file system of its own, in a mount namespace of this test's
   // process (each test runs in a process of its own).
   if (unshare(CLONE_NEWNS) != 0 ||
