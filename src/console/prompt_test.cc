@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "testing/expect_bytes.h"
 #include "testing/session.h"
@@ -278,19 +279,25 @@ TEST(PromptInputTest, AnAnswerThatCannotBeTakenWholeIsRefusedAndAskedAgain) {
   EXPECT_BYTES_EQ(last.output, "Q: " + too_long);
 }
 
-TEST(PromptInputTest, ATerminalsTypingIsTakenInCodePage437OrRefused) {
-  const std::string lacks =
-      "\a\tAnswer has a character that code page 437 lacks!\n";
-  const std::string control =
-      "\a\tAnswer has a control character! Arrow keys do not edit here.\n";
+// A line of Unicode text, as a terminal types it or an answer file holds
+// it, and what becomes of it.
+struct unicode_line {
+  std::string typed;    // as UTF-8
+  std::string answer;   // when taken
+  std::string message;  // when refused
+};
+
+// What refuses an answer that holds a character code page 437 lacks.
+const std::string lacks_message =
+    "\a\tAnswer has a character that code page 437 lacks!\n";
+
+// Returns the lines that a terminal and an answer file in Unicode take or
+// refuse alike; each test adds those only its input can hold.
+std::vector<unicode_line> lines_of_both() {
   const std::string too_long = "\a\tAnswer too long! At most 79 characters.\n";
   std::string u79;
   for (int i = 0; i < 79; ++i) u79 += "\u00fc";
-  const struct {
-    std::string typed;
-    std::string answer;   // when taken
-    std::string message;  // when refused
-  } cases[] = {
+  return {
       {"Z\u00fcrich S\u00fcd",
        "Z\x81rich S\x81"
        "d",
@@ -298,25 +305,42 @@ TEST(PromptInputTest, ATerminalsTypingIsTakenInCodePage437OrRefused) {
       {"a\tb\r", "a\tb", ""},
       {u79, std::string(79, '\x81'), ""},
       {u79 + "\u00fc", "", too_long},
-      {"\u20acuro", "", lacks},
-      {"\xc3(", "", lacks},
-      {"ab\x1b[Dc", "", control},
-      {"\x7f", "", control},
+      {"\u20acuro", "", lacks_message},
+      {"\U0001f600", "", lacks_message},
       {std::string("a\0b", 3), "", "\a\tAnswer has a NUL byte!\n"},
   };
+}
+
+// Checks what became of the line c asked at: its answer taken and nothing
+// said, or "ok", the next line, taken after the refusal. where names the
+// case.
+void expect_taken_or_refused(const asked& outcome, const unicode_line& c,
+                             const line_position& at,
+                             const std::string& where) {
+  if (c.message.empty()) {
+    EXPECT_BYTES_EQ(outcome.answer, c.answer) << where;
+    EXPECT_BYTES_EQ(outcome.output, at.asked + "Q: ") << where;
+  } else {
+    EXPECT_BYTES_EQ(outcome.answer, "ok") << where;
+    EXPECT_BYTES_EQ(outcome.output, at.asked + "Q: " + c.message + "Q: ")
+        << where;
+  }
+}
+
+TEST(PromptInputTest, ATerminalsTypingIsTakenInCodePage437OrRefused) {
+  const std::string control =
+      "\a\tAnswer has a control character! Arrow keys do not edit here.\n";
+  std::vector<unicode_line> cases = lines_of_both();
+  // A terminal's bytes need not be UTF-8, and its keys send control
+  // characters.
+  cases.push_back({"\xc3(", "", lacks_message});
+  cases.push_back({"ab\x1b[Dc", "", control});
+  cases.push_back({"\x7f", "", control});
   for (const auto& c : cases) {
     for (const line_position& at : line_positions) {
       asked outcome =
           ask_at_terminal(at.before + c.typed + "\nok\n", at.questions);
-      if (c.message.empty()) {
-        EXPECT_BYTES_EQ(outcome.answer, c.answer) << c.typed << ", " << at.name;
-        EXPECT_BYTES_EQ(outcome.output, at.asked + "Q: ")
-            << c.typed << ", " << at.name;
-      } else {
-        EXPECT_BYTES_EQ(outcome.answer, "ok") << c.typed << ", " << at.name;
-        EXPECT_BYTES_EQ(outcome.output, at.asked + "Q: " + c.message + "Q: ")
-            << c.typed << ", " << at.name;
-      }
+      expect_taken_or_refused(outcome, c, at, c.typed + ", " + at.name);
     }
   }
 }
@@ -391,29 +415,8 @@ asked ask_file(const std::string& bytes, bool unmarked_utf8, std::size_t chunk,
 }
 
 TEST(PromptInputTest, AnAnswerFileInUnicodeIsTakenAsTypingIs) {
-  const std::string lacks =
-      "\a\tAnswer has a character that code page 437 lacks!\n";
-  const std::string too_long = "\a\tAnswer too long! At most 79 characters.\n";
-  std::string u79;
-  for (int i = 0; i < 79; ++i) u79 += "\u00fc";
-  const struct {
-    std::string typed;    // as UTF-8
-    std::string answer;   // when taken
-    std::string message;  // when refused
-  } cases[] = {
-      {"Z\u00fcrich S\u00fcd",
-       "Z\x81rich S\x81"
-       "d",
-       ""},
-      {"a\tb\r", "a\tb", ""},
-      {u79, std::string(79, '\x81'), ""},
-      {u79 + "\u00fc", "", too_long},
-      {"\u20acuro", "", lacks},
-      {"\U0001f600", "", lacks},
-      {std::string("a\0b", 3), "", "\a\tAnswer has a NUL byte!\n"},
-  };
   for (const file_encoding& encoding : unicode_encodings) {
-    for (const auto& c : cases) {
+    for (const unicode_line& c : lines_of_both()) {
       for (const line_position& at : line_positions) {
         for (std::size_t chunk : {0, 1, 3}) {
           std::string text = at.before + c.typed + "\nok\n";
@@ -423,18 +426,10 @@ TEST(PromptInputTest, AnAnswerFileInUnicodeIsTakenAsTypingIs) {
                                    : text);
           asked outcome =
               ask_file(bytes, encoding.unmarked_utf8, chunk, at.questions);
-          std::string where = std::string(encoding.name) + ", " + c.typed +
-                              ", " + at.name + ", chunk " +
-                              std::to_string(chunk);
-          if (c.message.empty()) {
-            EXPECT_BYTES_EQ(outcome.answer, c.answer) << where;
-            EXPECT_BYTES_EQ(outcome.output, at.asked + "Q: ") << where;
-          } else {
-            EXPECT_BYTES_EQ(outcome.answer, "ok") << where;
-            EXPECT_BYTES_EQ(outcome.output,
-                            at.asked + "Q: " + c.message + "Q: ")
-                << where;
-          }
+          expect_taken_or_refused(outcome, c, at,
+                                  std::string(encoding.name) + ", " + c.typed +
+                                      ", " + at.name + ", chunk " +
+                                      std::to_string(chunk));
         }
       }
     }
