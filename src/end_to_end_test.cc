@@ -755,7 +755,12 @@ TEST_F(ZephTest, AClosedStandardDescriptorNeverBecomesTheFile) {
     send_input(child, c.typed);
     close_input(child);
     child_result result = finish_child(child, 30);
-    EXPECT_EQ(result.status, c.status) << c.name;
+    // Wine loses the exit status of a 32-bit program whose standard output
+    // and error are both closed (an exit with 1 reads as 0 there), so the
+    // status of that row is not looked at under Wine.
+    if (!(as_windows_program() && c.close_output && c.close_error)) {
+      EXPECT_EQ(result.status, c.status) << c.name;
+    }
     EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG"), c.file) << c.name;
     if (!c.close_output) {
       EXPECT_BYTES_EQ(result.output,

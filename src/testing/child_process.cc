@@ -442,6 +442,37 @@ void send_input(child_process& child, const std::string& text) {
 
 termios line_mode_for_test() { return line_mode(); }
 
+namespace {
+
+// Returns how many bytes process has taken by its reads so far (Linux's
+// /proc tells), or -1 when that cannot be told.
+long long bytes_read_by(pid_t process) {
+  std::ifstream io("/proc/" + std::to_string(process) + "/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+// Waits until process has read at least bytes in all, as bytes_read_by
+// counts them; without /proc to tell, a tenth of a second.
+void wait_until_read(pid_t process, long long bytes, double seconds) {
+  double deadline = seconds_now() + seconds;
+  for (;;) {
+    long long read = bytes_read_by(process);
+    if (read < 0) {
+      poll(nullptr, 0, 100);
+      return;
+    }
+    if (read >= bytes || seconds_now() > deadline) return;
+    poll(nullptr, 0, 2);
+  }
+}
+
+}  // namespace
+
 void type_at_terminal(child_process& child, const std::string& text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
@@ -461,9 +492,21 @@ void type_at_terminal(child_process& child, const std::string& text) {
     // Ctrl-D ends the line unechoed.
     echo.erase(std::remove(echo.begin(), echo.end(), '\x04'), echo.end());
     child.echoes.emplace_back(before, echo);
+    pid_t reader = child.program > 0 ? child.program : child.pid;
+    long long read_before = bytes_read_by(reader);
     send_input(child, line);
-    // Past its echo, the child has read the line and answers it.
-    wait_for_output_size(child, before + echo.size() + 1, 10);
+    if (line.back() == '\n') {
+      // Past its echo, the child has read the line and answers it.
+      wait_for_output_size(child, before + echo.size() + 1, 10);
+    } else if (read_before >= 0) {
+      // Part of a line, handed over by Ctrl-D: nothing on the screen answers
+      // it, so the wait is for the program's read to take it.
+      wait_until_read(reader, read_before + static_cast<long long>(echo.size()),
+                      10);
+    } else {
+      wait_for_output_size(child, before + echo.size(), 10);
+      poll(nullptr, 0, 100);
+    }
   }
 }
 
