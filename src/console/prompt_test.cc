@@ -471,6 +471,25 @@ TEST(PromptInputTest, AMalformedSequenceInAnAnswerFileRefusesItsAnswer) {
   }
 }
 
+TEST(PromptInputTest, AnOddLastByteOfUtf16RefusesTheLastLineAndReadsNoMore) {
+  // "ok" and a byte without its pair: the line is refused, not cut, and the
+  // end that the byte's read met is the end, read once.
+  for (std::size_t chunk : {0, 1}) {
+    fake_console console;
+    console.input = std::string("\xff\xfeo\0k\0x", 7);
+    if (chunk != 0) console.chunks = {chunk};
+    session_result run = run_call(console, [] {
+      start_input(false);
+      prompt_input("Q: ", input_line, prompt_mode::number);
+    });
+    EXPECT_FALSE(run.returned) << "chunk " << chunk;
+    EXPECT_BYTES_EQ(run.output,
+                    "Q: \a\tAnswer has a character that code page 437 lacks!\n")
+        << "chunk " << chunk;
+    EXPECT_BYTES_EQ(run.problems, "") << "chunk " << chunk;
+  }
+}
+
 TEST(PromptInputTest, AByteOrderMarkIsNoPartOfTheFirstAnswer) {
   const struct {
     const char* name;

@@ -23,8 +23,9 @@ char first_bytes[3];
 // The part of first_bytes that is text not yet handed on.
 std::size_t first_start = 0;
 std::size_t first_end = 0;
-// True when the input ended within first_bytes.
-bool ended_at_first = false;
+// True once a read of the pipe or file reported its end, within
+// first_bytes or after: nothing is read from it after that.
+bool piped_ended = false;
 // Bytes of UTF-16 read from a pipe or file, before they are paired into
 // code units.
 char utf16_bytes[2 * typing_room];
@@ -70,7 +71,7 @@ input_read look_for_mark() {
     input_read got = system_read_input(first_bytes + first_end,
                                        sizeof first_bytes - first_end);
     if (got.event == input_event::end) {
-      ended_at_first = true;
+      piped_ended = true;
       break;
     }
     if (got.event != input_event::data) return got;
@@ -100,8 +101,10 @@ input_read read_piped_bytes(char* buffer, std::size_t capacity) {
     first_start += count;
     return {input_event::data, count};
   }
-  if (ended_at_first) return {input_event::end, 0};
-  return system_read_input(buffer, capacity);
+  if (piped_ended) return {input_event::end, 0};
+  input_read got = system_read_input(buffer, capacity);
+  if (got.event == input_event::end) piped_ended = true;
+  return got;
 }
 
 // Reads UTF-16 code units from a pipe or file, each made of two bytes in
@@ -211,7 +214,7 @@ void start_typing(bool unmarked_utf8) {
   unmarked_is_utf8 = unmarked_utf8;
   first_start = 0;
   first_end = 0;
-  ended_at_first = false;
+  piped_ended = false;
   has_odd_byte = false;
 }
 
@@ -224,7 +227,7 @@ bool input_decoded_from_unicode() {
 bool input_would_wait() {
   switch (system_input_encoding()) {
     case input_encoding::code_page_437:
-      if (first_start < first_end || ended_at_first) return false;
+      if (first_start < first_end || piped_ended) return false;
       if (piped == piped_text::utf8 && typing_ready(utf8_typing)) return false;
       if ((piped == piped_text::utf16le || piped == piped_text::utf16be) &&
           typing_ready(utf16_typing)) {
