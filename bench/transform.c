@@ -5,6 +5,16 @@
  * goes out whole with write(2). It asks nothing and shows nothing, so what it
  * costs is what the job itself costs; everything it does, zeph could do too.
  *
+ * It makes the promise zeph makes at a file's close: it fsyncs the file
+ * before closing it, and a failed write, fsync or close makes its exit
+ * status 1, so that status 0 means the file is on disk. Without the sync it
+ * would be timed on handing the lines to the page cache while zeph is timed
+ * on putting them on the disk, which on a 100 MB file is about half of
+ * zeph's time.
+ * (After a Create that made the file zeph also syncs its folder; the
+ * transform leaves that out: it is one sync of a folder per run, whatever
+ * the size of the file.)
+ *
  * It follows zeph's answers as far as the benchmark's input needs: the menu,
  * the create and the add commands, carriage returns dropped, a Ctrl-Z byte
  * ending the input, lines longer than 79 characters refused, tag letters and
@@ -38,6 +48,8 @@ static char output[block_size];
 static size_t output_used;
 static int output_fd = -1;
 static int output_failed;
+/* Whether any file was not all written: the exit status then is 1. */
+static int any_failed;
 /* Whether a command's dialog is under way: the input ending there is a
  * failure, at the menu it is the way out. */
 static int in_command;
@@ -103,10 +115,13 @@ static int open_file(const char *name, int flags) {
 static void close_file(void) {
   if (output_fd < 0) return;
   write_all(output, output_used);
+  if (fsync(output_fd) != 0) output_failed = 1;
   if (close(output_fd) != 0) output_failed = 1;
   output_fd = -1;
+  if (!output_failed) return;
+  any_failed = 1;
   /* zeph tells this on the screen; here the screen is not ours to write. */
-  if (output_failed) fputs("transform: the file was not all written\n", stderr);
+  fputs("transform: the file was not all written\n", stderr);
 }
 
 /* Reads the next block; a Ctrl-Z byte ends the input where it stands, so the
@@ -180,7 +195,7 @@ static void ask(void) {
     if (result == whole_line) return;
     if (result == no_line) {
       close_file();
-      exit(in_command ? 1 : 0);
+      exit(in_command || any_failed ? 1 : 0);
     }
   }
 }
@@ -351,7 +366,7 @@ int main(void) {
   for (;;) {
     in_command = 0;
     int16_t choice = ask_choice();
-    if (choice == 5) return 0;
+    if (choice == 5) return any_failed;
     in_command = 1;
     if (choice == 1) {
       create_command();
