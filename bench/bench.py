@@ -4,24 +4,36 @@
 Generates answer files for the add command (10,000, 100,000 and 1,000,000
 conference blocks) and for the create command (100,000 TCAN, PRIVNAME and
 TRANSLATE entries each, then 100,000 conference blocks), and runs on each,
-with standard output sent to /dev/null:
+with standard output sent to /dev/null (but sed's, which is its file):
 
 - zeph, whose file is checked against a byte count and a SHA-256 computed
   here from the answers;
 - bench/transform.c, built here with `cc -O2`: about the shortest plain
   program that writes the same file from the same answers (64 KiB block
-  reads, memchr, one 64 KiB output buffer), whose file is checked the same
-  way: the speed a hand-written transform of this input reaches;
-- `sed 's/$/\\r/'` over the same answers, a line-by-line transform of the
-  same input by a general tool.
+  reads, memchr, one 64 KiB output buffer) and fsyncs it before its close,
+  whose file is checked the same way: the speed a hand-written transform of
+  this input reaches;
+- `sed 's/$/\\r/'` over the same answers into a file of its own (sed's
+  standard output), then coreutils' `sync` of that file, both inside one
+  timed run (`sh -c 'sed ... >"$1" && sync "$1"'`), whose file is checked by
+  its byte count: a line-by-line transform of the same input by a general
+  tool.
+
+zeph syncs its file at the close, so that its exit status 0 means the file
+is on disk; both yardsticks sync theirs too, so that all three are timed on
+the same promise. Without it they would be timed on handing the lines to the
+page cache and zeph on putting them on the disk, which on the million-block
+file is about half of zeph's time. (The sync of the folder that zeph adds
+after a Create that made the file is one per run and is left out.)
 
 For each case it prints the answer and file bytes, zeph's median wall time of
 several runs and its throughput, zeph's peak resident memory, the medians of
 sed and of the transform, and zeph's time over each of theirs; then whether
 zeph meets its targets.
 
-Needs python3, GNU time (package `time`), setarch (util-linux) and a C
-compiler (package `gcc`, or the one named by the CC environment variable).
+Needs python3, GNU time (package `time`), setarch (util-linux), sh,
+coreutils 8.24 or later (for `sync FILE`) and a C compiler (package `gcc`,
+or the one named by the CC environment variable).
 
 Usage: bench/bench.py [path/to/zeph] [--runs N]
 """
@@ -36,7 +48,11 @@ import tempfile
 import time
 
 FILE_NAME = "BENCH.CFG"
+SED_FILE_NAME = "SED.TXT"
 TIME = "/usr/bin/time"
+# sed writes its file and coreutils' sync fsyncs it, as zeph syncs its own at
+# the close; the file's name follows as "$1".
+SED_AND_SYNC = ["sh", "-c", "sed 's/$/\\r/' >\"$1\" && sync \"$1\"", "sh"]
 
 
 def conference_blocks(count):
@@ -156,16 +172,34 @@ def measure(name, zeph, transform, answers, expected, runs, directory):
                    expected_digest)
         return figure
 
+    sed_path = os.path.join(directory, SED_FILE_NAME)
+    # sed adds a carriage return before every line feed.
+    sed_bytes = len(answers) + answers.count("\n")
+
+    def run_sed():
+        # A new file each time, as for zeph: ext4 handles a file cut to
+        # nothing and written again apart from a new one.
+        if os.path.exists(sed_path):
+            os.remove(sed_path)
+        seconds, status = timed_run(SED_AND_SYNC + [sed_path], answer_path,
+                                    directory)
+        if status != 0:
+            sys.exit(f"{name}: sed and sync ended with status {status}")
+        if os.path.getsize(sed_path) != sed_bytes:
+            sys.exit(f"{name}: sed wrote {os.path.getsize(sed_path)} bytes, "
+                     f"expected {sed_bytes}")
+        return seconds
+
     # The three programs take turns, so that a slow spell of the machine
     # weighs on all of them alike.
     for _ in range(runs):
         times["zeph"].append(run_writer("zeph", [zeph], timed_run))
         times["transform"].append(run_writer("the transform", [transform],
                                              timed_run))
-        times["sed"].append(timed_run(["sed", r"s/$/\r/"], answer_path,
-                                      directory)[0])
+        times["sed"].append(run_sed())
         peaks.append(run_writer("zeph", [zeph], peak_run))
     os.remove(output_path)
+    os.remove(sed_path)
     medians = {program: statistics.median(values)
                for program, values in times.items()}
     return {
