@@ -745,6 +745,11 @@ TEST_F(ZephTest, AClosedStandardDescriptorNeverBecomesTheFile) {
        "QWKDIR      = C:\\MAIL\\IN\r\n"},
   };
   for (const auto& c : cases) {
+    // Wine itself is unreliable when started with both closed: it loses the
+    // exit status of a 32-bit program (an exit with 1 reads as 0), and now
+    // and then runs none of the program. The rows with one of them closed
+    // still try the Windows build's own handling of a missing handle.
+    if (as_windows_program() && c.close_output && c.close_error) continue;
     child_options options;
     options.close_output = c.close_output;
     options.close_error = c.close_error;
@@ -755,12 +760,7 @@ TEST_F(ZephTest, AClosedStandardDescriptorNeverBecomesTheFile) {
     send_input(child, c.typed);
     close_input(child);
     child_result result = finish_child(child, 30);
-    // Wine loses the exit status of a 32-bit program whose standard output
-    // and error are both closed (an exit with 1 reads as 0 there), so the
-    // status of that row is not looked at under Wine.
-    if (!(as_windows_program() && c.close_output && c.close_error)) {
-      EXPECT_EQ(result.status, c.status) << c.name;
-    }
+    EXPECT_EQ(result.status, c.status) << c.name;
     EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG"), c.file) << c.name;
     if (!c.close_output) {
       EXPECT_BYTES_EQ(result.output,
