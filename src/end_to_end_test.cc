@@ -690,19 +690,21 @@ TEST_F(ZephTest, TypingAfterAnInterruptIsNotTaken) {
   }
 }
 
+// The signals that end the program as an interrupt, each a row.
+const struct {
+  const char* name;
+  int signal_number;
+} interrupt_signals[] = {
+    {"SIGINT", SIGINT},
+    {"SIGTERM", SIGTERM},
+    {"SIGHUP", SIGHUP},
+};
+
 TEST_F(ZephTest, ASignalIgnoredAtTheStartStaysIgnored) {
   if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
-  const struct {
-    const char* name;
-    int signal_number;
-  } cases[] = {
-      {"SIGINT", SIGINT},
-      {"SIGTERM", SIGTERM},
-      {"SIGHUP", SIGHUP},
-  };
   const std::string typed = create_session{}.typed();
   const std::string before = "1\nEXAMPLE.CFG\n3\n";
-  for (const auto& c : cases) {
+  for (const auto& c : interrupt_signals) {
     child_options options;
     options.ignored_signals = {c.signal_number};
     child_process child = start(options);
@@ -1380,15 +1382,7 @@ TEST_F(ZephTest, TwoSessionsNeverWriteOneFileAtOnce) {
 
 TEST_F(ZephTest, SignalsThatTheParentBlockedStillEndTheProgram) {
   if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
-  const struct {
-    const char* name;
-    int signal_number;
-  } cases[] = {
-      {"SIGINT", SIGINT},
-      {"SIGTERM", SIGTERM},
-      {"SIGHUP", SIGHUP},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : interrupt_signals) {
     child_options options;
     options.blocked_signals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
     child_process child = start(options);
