@@ -4,13 +4,9 @@
 // pause, and the configuration file on disk while the program runs. The
 // dialogs themselves are tested in process, against fakes.
 //
-// They run the program that the build made and its test build, which marks
-// each pause with "{pause}" in its output instead of waiting; ZEPH_BINARY and
-// ZEPH_NOPAUSE_BINARY name other builds of the two. ZEPH_RUNNER, when set, is
-// put before them: "wine", or "qemu-aarch64 -L /usr/aarch64-linux-gnu" for an
-// ARM build. The tests that need a POSIX program are skipped under Wine, and
-// those of the Windows console run only there; qemu-user passes signals,
-// terminals and devices through, so under it every POSIX test runs.
+// The fixture and the programs that they run: testing/end_to_end.h.
+#include "testing/end_to_end.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -38,156 +34,8 @@
 #include "testing/screens.h"
 #include "testing/sessions.h"
 
+namespace end_to_end {
 namespace {
-
-namespace fs = std::filesystem;
-using namespace std::string_literals;
-
-const std::string banner = "\n\n\n" + expected_title + "\r\n";
-// The banner on a terminal: the screen cleared, the title coloured, and its
-// « and » in UTF-8.
-const std::string terminal_banner =
-    "\x1b[2J\x1b[H\n\n\n\x1b[96m"
-    "                    \u00ab\u00ab\u00ab VOXA Configuration Maker v1.80 "
-    "\u00bb\u00bb\u00bb\r\n\x1b[39m\r\n";
-const std::string menu = expected_menu;
-const std::string pause = expected_pause;
-const std::string cannot_open =
-    "\n\t\aError: Can't open file for writing!\n" + pause;
-const std::string ended_early =
-    "zeph: input ended before the dialog was complete\n";
-
-// The questions of a create session up to the QWK directory.
-const std::string first_questions =
-    "\nName of Configuration File: "
-    "\nWildcat! Version # {2 or 3}: "
-    "\nWork Directory: "
-    "\nQWK Directory: ";
-
-// One conference block: its answers, the lines that they write and the
-// questions that they answer.
-const std::string block_answers = "1\n12\nn\n\n\n";
-const std::string block_lines =
-    "\r\nCONF        = 1\r\nHUBNUM      = 12\r\nPRIVATE     = N\r\n"
-    "NEXTMSG     = 1\r\n";
-const std::string block_questions =
-    "\nLocal Conference Number (Enter exits): "
-    "\nHub Conference Number: "
-    "\nAllow private messages? {Y/N}: "
-    "\nConference TAG Letter: "
-    "\nNextMsg Number (Default 1): ";
-
-std::string repeated(const std::string& text, int count) {
-  std::string result;
-  result.reserve(text.size() * static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) result += text;
-  return result;
-}
-
-// Checks that file holds what conference blocks of block_answers write when
-// the input is cut short after any answer: a start of their lines, ending
-// with a whole line.
-testing::AssertionResult holds_whole_lines_of_blocks(const std::string& file) {
-  if (file.empty()) return testing::AssertionFailure() << "the file is empty";
-  for (std::size_t i = 0; i < file.size(); ++i) {
-    if (file[i] != block_lines[i % block_lines.size()]) {
-      return testing::AssertionFailure()
-             << "byte " << i << " of " << file.size()
-             << " is not that of a conference block";
-    }
-  }
-  if (file.compare(file.size() - 2, 2, "\r\n") != 0) {
-    return testing::AssertionFailure()
-           << "the last line is cut, after " << file.size() << " bytes";
-  }
-  return testing::AssertionSuccess();
-}
-
-std::vector<std::string> runner_words() {
-  std::vector<std::string> words;
-  if (const char* runner = std::getenv("ZEPH_RUNNER")) {
-    std::istringstream stream(runner);
-    for (std::string word; stream >> word;) words.push_back(word);
-  }
-  return words;
-}
-
-// Returns true when the runner is Wine, and so the program runs as a Windows
-// program: with a Windows console on the terminal, and none of the POSIX
-// signals, terminals and devices. Under qemu it is the POSIX program.
-bool as_windows_program() {
-  std::vector<std::string> words = runner_words();
-  return !words.empty() &&
-         fs::path(words[0]).filename().string().rfind("wine", 0) == 0;
-}
-
-// Returns the command that runs the program named by variable, or else
-// built_binary.
-std::vector<std::string> command_for(const char* variable,
-                                     const char* built_binary) {
-  std::vector<std::string> command = runner_words();
-  const char* binary = std::getenv(variable);
-  // The program runs in a directory of its own, so its path must not be
-  // relative.
-  command.push_back(fs::absolute(binary ? binary : built_binary).string());
-  return command;
-}
-
-std::vector<std::string> zeph() {
-  return command_for("ZEPH_BINARY", ZEPH_BUILT_BINARY);
-}
-
-std::vector<std::string> zeph_nopause() {
-  return command_for("ZEPH_NOPAUSE_BINARY", ZEPH_BUILT_NOPAUSE_BINARY);
-}
-
-child_options on_terminal() {
-  child_options options;
-  options.terminal = true;
-  return options;
-}
-
-class ZephTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zeph_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(directory_, fs::perms::owner_all, ignored);
-    fs::remove_all(directory_, ignored);
-  }
-
-  // Starts the test build in the test's directory.
-  child_process start(const child_options& options = {}) {
-    return start_child(zeph_nopause(), directory_, options);
-  }
-
-  // Runs the test build with typed piped in.
-  child_result run(const std::string& typed) {
-    return run_child(zeph_nopause(), typed, directory_);
-  }
-
-  std::string path(const std::string& name) const {
-    return directory_ + "/" + name;
-  }
-
-  std::string read_file(const std::string& name) const {
-    std::ifstream stream(path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), {});
-  }
-
-  void write_file(const std::string& name, const std::string& content) const {
-    std::ofstream(path(name), std::ios::binary) << content;
-  }
-
-  bool exists(const std::string& name) const { return fs::exists(path(name)); }
-
-  std::string directory_;
-};
 
 TEST_F(ZephTest, ExitShowsTheBannerAndTheMenuOnly) {
   child_result result = run("5\n");
@@ -1585,3 +1433,4 @@ TEST_F(ZephTest, DecliningToAddToAMissingFileLeavesNoFile) {
 }
 
 }  // namespace
+}  // namespace end_to_end

@@ -3,16 +3,16 @@
 #include <cstdint>
 
 #include "app/shutdown.h"
-#include "config/add_conferences.h"
-#include "config/create_config.h"
-#include "config/dialog_file.h"
+#include "dialogs/add_conferences.h"
+#include "dialogs/create_config.h"
+#include "dialogs/dialog_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/report.h"
 #include "console/screen.h"
 #include "console/system.h"
 #include "console/terminal_modes.h"
-#include "files/delete_config.h"
+#include "dialogs/delete_config.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/shutdown.h"
 
-#include "config/config_file.h"
-#include "config/dialog_file.h"
+#include "config_file/config_file.h"
+#include "dialogs/dialog_file.h"
 #include "console/hooks.h"
 #include "console/screen.h"
 #include "console/system.h"

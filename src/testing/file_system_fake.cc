@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "config/output_file.h"
+#include "files/output_file.h"
 #include "files/delete_file.h"
 
 namespace {

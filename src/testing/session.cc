@@ -2,7 +2,7 @@
 
 #include "app/menu.h"
 #include "app/shutdown.h"
-#include "config/config_file.h"
+#include "config_file/config_file.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "testing/file_system_fake.h"

@@ -1,8 +1,8 @@
-#include "config/dialog_file.h"
+#include "dialogs/dialog_file.h"
 
 #include <cstring>
 
-#include "config/output_open.h"
+#include "config_file/output_open.h"
 #include "console/hooks.h"
 #include "console/pause.h"
 #include "console/prompt.h"

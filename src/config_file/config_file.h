@@ -1,17 +1,17 @@
 // The configuration writer: the one open configuration file and the lines
 // written to it. It opens a file by name, appends lines, writes them out and
 // syncs them, and closes the file; each call returns what became of it, and
-// none asks, tells or pauses, which the dialogs do (config/dialog_file).
+// none asks, tells or pauses, which the dialogs do (dialogs/dialog_file).
 //
 // A line is a key padded with spaces to 12 columns, "= ", the value and a
 // carriage return with a line feed. The key constants below hold the key,
 // its padding and the "= ".
-#ifndef ZEPH_CONFIG_CONFIG_FILE_H_
-#define ZEPH_CONFIG_CONFIG_FILE_H_
+#ifndef ZEPH_CONFIG_FILE_CONFIG_FILE_H_
+#define ZEPH_CONFIG_FILE_CONFIG_FILE_H_
 
 #include <cstddef>
 
-#include "config/output_file.h"
+#include "files/output_file.h"
 
 // The characters of a key constant.
 constexpr std::size_t key_size = 14;
@@ -57,7 +57,7 @@ constexpr char key_nextmsg[] = "NEXTMSG     = ";
 
 // Opens the file of that name in mode as config_file, locked for this
 // session; in write mode a file that held bytes is kept as its backup first
-// (config/output_open.h). Returns done; failed when it cannot be opened;
+// (config_file/output_open.h). Returns done; failed when it cannot be opened;
 // interrupted when an interrupt arrived first (the open may wait, as for the
 // reader of a FIFO).
 file_status open_config_file_named(const char* name, open_mode mode);
@@ -103,4 +103,4 @@ file_status close_config_file();
 // open created it: a no to the confirmation leaves no file behind.
 void abandon_config_file();
 
-#endif  // ZEPH_CONFIG_CONFIG_FILE_H_
+#endif  // ZEPH_CONFIG_FILE_CONFIG_FILE_H_

@@ -1,13 +1,13 @@
-#include "config/create_config.h"
+#include "dialogs/create_config.h"
 
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "config/add_conferences.h"
-#include "config/config_file.h"
-#include "config/dialog_file.h"
+#include "dialogs/add_conferences.h"
+#include "config_file/config_file.h"
+#include "dialogs/dialog_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/report.h"

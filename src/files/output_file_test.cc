@@ -1,8 +1,8 @@
-// What both platform files must do with the calls of config/output_file.h,
+// What both platform files must do with the calls of files/output_file.h,
 // against the real operating system. What only one of them has (the
 // standard descriptors and FIFOs of POSIX, the names Windows reads its own
 // way) is in output_file-posix_test.cc and output_file-win32_test.cc.
-#include "config/output_file.h"
+#include "files/output_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The conference dialog, which ends every configuration file, and menu
 // command 2, which appends conference blocks to a named file.
-#ifndef ZEPH_CONFIG_ADD_CONFERENCES_H_
-#define ZEPH_CONFIG_ADD_CONFERENCES_H_
+#ifndef ZEPH_DIALOGS_ADD_CONFERENCES_H_
+#define ZEPH_DIALOGS_ADD_CONFERENCES_H_
 
 // Whether add_conferences opens a file and asks before adding to it.
 enum class confirm { yes, no };
@@ -13,4 +13,4 @@ enum class confirm { yes, no };
 // written; on a no, closes it at once.
 void add_conferences(confirm mode);
 
-#endif  // ZEPH_CONFIG_ADD_CONFERENCES_H_
+#endif  // ZEPH_DIALOGS_ADD_CONFERENCES_H_

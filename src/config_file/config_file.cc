@@ -1,9 +1,9 @@
-#include "config/config_file.h"
+#include "config_file/config_file.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "config/output_open.h"
+#include "config_file/output_open.h"
 
 // The lines are kept here, not in a stdio stream, so that writing them out
 // can wait for a slow file (a FIFO) and still be ended by an interrupt, and

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/output_file.h"
+#include "files/output_file.h"
 #include "console/system-posix.h"
 #include "files/file_name.h"
 

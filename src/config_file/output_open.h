@@ -1,11 +1,11 @@
 // Opening a configuration file so that nothing it held is lost: the lock of
 // one writer first, then, when the file is to be replaced, a copy of its old
 // bytes kept as NAME.bak, and only then the file emptied. Portable, over the
-// raw calls of config/output_file.h.
-#ifndef ZEPH_CONFIG_OUTPUT_OPEN_H_
-#define ZEPH_CONFIG_OUTPUT_OPEN_H_
+// raw calls of files/output_file.h.
+#ifndef ZEPH_CONFIG_FILE_OUTPUT_OPEN_H_
+#define ZEPH_CONFIG_FILE_OUTPUT_OPEN_H_
 
-#include "config/output_file.h"
+#include "files/output_file.h"
 
 // Opens the file of that name in mode, locked for this session alone. In
 // write mode a regular file that holds bytes is first copied to the name
@@ -22,4 +22,4 @@ file_status open_config_output(const char* name, open_mode mode, os_file* file,
 // and its temporary one to be made from it.
 constexpr std::size_t backup_name_capacity = 256;
 
-#endif  // ZEPH_CONFIG_OUTPUT_OPEN_H_
+#endif  // ZEPH_CONFIG_FILE_OUTPUT_OPEN_H_

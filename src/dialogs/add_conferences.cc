@@ -1,7 +1,7 @@
-#include "config/add_conferences.h"
+#include "dialogs/add_conferences.h"
 
-#include "config/config_file.h"
-#include "config/dialog_file.h"
+#include "config_file/config_file.h"
+#include "dialogs/dialog_file.h"
 #include "console/prompt.h"
 
 void add_conferences(confirm mode) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/output_file.h"
+#include "files/output_file.h"
 #include "files/delete_file.h"
 #include "testing/temp_folder.h"
 

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "config/output_file.h"
+#include "files/output_file.h"
 #include "testing/temp_folder.h"
 
 namespace {

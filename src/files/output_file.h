@@ -3,9 +3,9 @@
 // code page 437 text, as typed. output_file-posix.cc and output_file-win32.cc
 // implement it; testing/file_system_fake.cc stands in for both in the tests
 // and the fuzzer. What both platforms do with these calls (the backup, the
-// truncation after it) is config/output_open.cc's.
-#ifndef ZEPH_CONFIG_OUTPUT_FILE_H_
-#define ZEPH_CONFIG_OUTPUT_FILE_H_
+// truncation after it) is config_file/output_open.cc's.
+#ifndef ZEPH_FILES_OUTPUT_FILE_H_
+#define ZEPH_FILES_OUTPUT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -81,4 +81,4 @@ bool sync_folder_of(const char* name);
 // Removes the file of that name. Returns true when it is gone.
 bool remove_output_file(const char* name);
 
-#endif  // ZEPH_CONFIG_OUTPUT_FILE_H_
+#endif  // ZEPH_FILES_OUTPUT_FILE_H_

@@ -1,4 +1,4 @@
-#include "files/delete_config.h"
+#include "dialogs/delete_config.h"
 
 #include "console/pause.h"
 #include "console/prompt.h"

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "config/output_file.h"
+#include "files/output_file.h"
 #include "console/system-win32.h"
 #include "files/file_name.h"
 #include "files/windows_name.h"

@@ -2,12 +2,12 @@
 // opened, with the operator told when it cannot be; and its lines written
 // through the configuration writer, the program ending at an interrupt that
 // the file made it wait for.
-#ifndef ZEPH_CONFIG_DIALOG_FILE_H_
-#define ZEPH_CONFIG_DIALOG_FILE_H_
+#ifndef ZEPH_DIALOGS_DIALOG_FILE_H_
+#define ZEPH_DIALOGS_DIALOG_FILE_H_
 
 #include <cstddef>
 
-#include "config/config_file.h"
+#include "config_file/config_file.h"
 
 // Forgets the files that could not be written. Called once at start.
 void start_dialog_file();
@@ -50,4 +50,4 @@ file_status close_config_file_at_end();
 // could not be written whole, or nullptr when every one was.
 const char* unwritten_config_file();
 
-#endif  // ZEPH_CONFIG_DIALOG_FILE_H_
+#endif  // ZEPH_DIALOGS_DIALOG_FILE_H_
