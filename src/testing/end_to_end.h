@@ -1,6 +1,11 @@
 // The fixture of the end-to-end tests: the built program run as a child
 // process in a directory of its own, and what the tests of every theme
-// compare its output and its files with.
+// compare its output and its files with. They test what only a real process
+// shows: its standard descriptors as a shell or a terminal leaves them,
+// signals, the terminal's line discipline and UTF-8, the real pause, and the
+// configuration file on disk while the program runs; the dialogs themselves
+// are tested in process, against fakes. One file a theme, beside what it
+// tests: app/program_end_to_end_test.cc and so on.
 //
 // They run the program that the build made and its test build, which marks
 // each pause with "{pause}" in its output instead of waiting; ZEPH_BINARY and
