@@ -3,15 +3,12 @@
 #include <cstdint>
 
 #include "app/shutdown.h"
-#include "dialogs/add_conferences.h"
-#include "dialogs/create_config.h"
-#include "dialogs/dialog_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/report.h"
 #include "console/screen.h"
-#include "console/system.h"
-#include "console/terminal_modes.h"
+#include "dialogs/add_conferences.h"
+#include "dialogs/create_config.h"
 #include "dialogs/delete_config.h"
 
 namespace {
@@ -47,14 +44,7 @@ std::int16_t read_menu_choice() {
 }  // namespace
 
 int run_command_loop(const program_options& options) {
-  system_start();
-  // Whatever a previous program left the terminal in, the dialog needs its
-  // own modes; the operator gets the old ones back at the end.
-  terminal_save_modes();
-  terminal_set_dialog_modes();
-  start_screen();
-  start_input(options.utf_8);
-  start_shutdown(options.strict);
+  start_session(options.utf_8, options.strict);
   show_banner();
   for (;;) {
     std::int16_t choice = read_menu_choice();
@@ -74,15 +64,12 @@ int run_command_loop(const program_options& options) {
     }
     set_command_running(false);
   }
-  flush_screen();
-  terminal_restore_modes();
-  return session_status();
+  return end_session_at_exit();
 }
 
 int run_program(int argc, const char* const* argv) {
   program_options options = parse_options(argc, argv);
   if (options.action == option_action::run) return run_command_loop(options);
-  system_start();
-  start_screen();
+  start_output();
   return answer_options(options);
 }

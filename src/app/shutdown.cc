@@ -1,11 +1,11 @@
 #include "app/shutdown.h"
 
-#include "config_file/config_file.h"
-#include "dialogs/dialog_file.h"
 #include "console/hooks.h"
+#include "console/prompt.h"
 #include "console/screen.h"
 #include "console/system.h"
 #include "console/terminal_modes.h"
+#include "dialogs/dialog_file.h"
 
 namespace {
 
@@ -49,15 +49,12 @@ bool on_terminal() {
 }
 
 // Hands the open configuration file's lines to the operating system and
-// syncs them, then writes out the screen.
-void write_out_file_and_screen() {
+// syncs them, then writes out the screen. An interrupt that the file made
+// it wait for ends the program; a failure is told before the next
+// question, not in the middle of this one.
+void hand_over_before_waiting() {
   // The file first: its lines matter more than the screen's.
-  if (config_file != nullptr) {
-    file_status status = write_out_config_file();
-    if (status == file_status::interrupted) end_session_at_interrupt();
-    // Told before the next question, not in the middle of this one.
-    if (status == file_status::failed) call_before_next_question();
-  }
+  hand_over_and_sync_open_file();
   flush_screen();
 }
 
@@ -122,9 +119,36 @@ void start_shutdown(bool strict) {
   strict_answers = strict;
   answer_refused = false;
   start_dialog_file();
-  set_console_hooks({write_out_file_and_screen, tell_write_failure,
-                     end_session_at_end_of_input, end_session_at_interrupt,
-                     note_refusal, end_session_at_read_failure});
+  console_hooks hooks{};
+  hooks.app_before_waiting = hand_over_before_waiting;
+  hooks.app_before_question = tell_write_failure;
+  hooks.app_at_end_of_input = end_session_at_end_of_input;
+  hooks.app_at_interrupt = end_session_at_interrupt;
+  hooks.app_after_refusal = note_refusal;
+  hooks.app_at_read_failure = end_session_at_read_failure;
+  set_console_hooks(hooks);
+}
+
+void start_output() {
+  system_start();
+  start_screen();
+}
+
+void start_session(bool utf_8, bool strict) {
+  system_start();
+  // Whatever a previous program left the terminal in, the dialog needs its
+  // own modes; the operator gets the old ones back at the end.
+  terminal_save_modes();
+  terminal_set_dialog_modes();
+  start_screen();
+  start_input(utf_8);
+  start_shutdown(strict);
+}
+
+int end_session_at_exit() {
+  flush_screen();
+  terminal_restore_modes();
+  return session_status();
 }
 
 int session_status() {

@@ -1,8 +1,9 @@
-// The end of a session, and what must be written out before the program
-// waits. The console reaches these only through console/hooks.h, which
-// start_shutdown sets: before each wait the open configuration file is
-// written out and synced, and at the end it is closed, so that no answered
-// line is lost.
+// The start and the end of a session, and what must be handed over before
+// the program waits. This file owns the system's start, the terminal's modes
+// and the console's hooks. The console reaches the ends only through
+// console/hooks.h, which start_shutdown sets: before each wait the open
+// configuration file is handed over and synced, and at the end it is
+// closed, so that no answered line is lost.
 #ifndef ZEPH_APP_SHUTDOWN_H_
 #define ZEPH_APP_SHUTDOWN_H_
 
@@ -10,6 +11,19 @@
 // running and no answer refused. With strict (--strict), the first refused
 // or failed answer from a file ends the program. Called once at start.
 void start_shutdown(bool strict = false);
+
+// Starts the system and the screen only, for a run that answers an option
+// and asks nothing.
+void start_output();
+
+// Starts a session of the dialog: the system, the terminal in the dialog's
+// modes (the old ones kept for the end), the screen, the input (utf_8:
+// --utf-8) and the ends above (strict: --strict). Called once at start.
+void start_session(bool utf_8, bool strict);
+
+// Ends a session at Exit: writes out the screen and gives the terminal its
+// old modes back. Returns the exit status, as session_status.
+int end_session_at_exit();
 
 // Returns the exit status of a session that ends at Exit: 0, or 1 once an
 // answer from a file was refused or failed.

@@ -101,9 +101,9 @@ void fix_the_end(config_stream& stream) {
   stream.whole_size += end_size;
 }
 
-// Hands the buffered lines to the operating system. Returns interrupted
-// when an interrupt arrived while the file made it wait.
-file_status hand_over() {
+}  // namespace
+
+file_status hand_over_config_lines() {
   config_stream& stream = *config_file;
   if (stream.failed) stream.used = 0;
   if (stream.used == 0) return file_status::done;
@@ -138,11 +138,13 @@ file_status hand_over() {
   return status;
 }
 
+namespace {
+
 // Hands the buffer over to make room for size more bytes. Returns what
-// hand_over returned, or interrupted while the room is still not there.
+// the hand-over returned, or interrupted while the room is still not there.
 file_status make_room(std::size_t size) {
   const config_stream& stream = *config_file;
-  file_status status = hand_over();
+  file_status status = hand_over_config_lines();
   if (size > sizeof stream.lines - stream.used) return file_status::interrupted;
   return status;
 }
@@ -209,22 +211,20 @@ file_status open_config_file_named(const char* name, open_mode mode) {
   return status;
 }
 
-file_status append_config_setting(const config_key& key, const char* value) {
+file_status put_setting_line(const config_key& key, const char* value) {
   return put_line(key, key_size, value, std::strlen(value));
 }
 
-file_status append_config_value(const config_key& key, const char* value,
-                                std::size_t size) {
+file_status put_setting_line(const config_key& key, const char* value,
+                             std::size_t size) {
   return put_line(key, key_size, value, size);
 }
 
-file_status append_config_line(const char* text) {
+file_status put_text_line(const char* text) {
   return put_line(text, std::strlen(text), "", 0);
 }
 
-file_status write_out_config_file() {
-  file_status status = hand_over();
-  if (status != file_status::done) return status;
+file_status sync_config_file() {
   config_stream& stream = *config_file;
   if (stream.failed || sync_all(stream)) return file_status::done;
   stream.failed = true;
@@ -237,7 +237,7 @@ const char* config_file_name() { return config_file->name; }
 
 file_status close_config_file() {
   config_stream& stream = *config_file;
-  file_status status = hand_over();
+  file_status status = hand_over_config_lines();
   // An interrupt in this last write (a FIFO that stopped reading) leaves the
   // rest unwritten; the program ends all the same, by the interrupt.
   bool written =

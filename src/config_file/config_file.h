@@ -1,7 +1,8 @@
 // The configuration writer: the one open configuration file and the lines
-// written to it. It opens a file by name, appends lines, writes them out and
-// syncs them, and closes the file; each call returns what became of it, and
-// none asks, tells or pauses, which the dialogs do (dialogs/dialog_file).
+// written to it. It opens a file by name, puts lines into its buffer, hands
+// the buffer over to the operating system and syncs it, and closes the
+// file; each call returns what became of it, and none asks, tells or
+// pauses, which the dialogs do (dialogs/dialog_file).
 //
 // A line is a key padded with spaces to 12 columns, "= ", the value and a
 // carriage return with a line feed. The key constants below hold the key,
@@ -62,28 +63,37 @@ constexpr char key_nextmsg[] = "NEXTMSG     = ";
 // reader of a FIFO).
 file_status open_config_file_named(const char* name, open_mode mode);
 
-// The appends below each add a line to config_file. Only whole lines reach
-// the file: when the buffer cannot take a line, the lines before it are
-// handed to the operating system. Each returns interrupted when an
-// interrupt arrived while the file made it wait; failed when that write
-// failed, the lines then dropped as all later ones are; otherwise done.
+// The three steps of a line's way to the disk, one verb each: a line is put
+// into config_file's buffer, the buffer is handed over to the operating
+// system, and what it holds is synced. Only whole lines reach the file: when
+// the buffer cannot take a line, the lines before it are handed over first.
 
-// Appends the line of a key and its value.
-file_status append_config_setting(const config_key& key, const char* value);
+// The puts below each add a line to config_file's buffer. Each returns
+// interrupted when an interrupt arrived while the hand-over it needed made
+// it wait; failed when that hand-over failed, the lines then dropped as all
+// later ones are; otherwise done.
 
-// Appends the line of a key and the size characters of value, for a value
-// whose length is known.
-file_status append_config_value(const config_key& key, const char* value,
-                                std::size_t size);
+// Puts the setting line of a key and its value.
+file_status put_setting_line(const config_key& key, const char* value);
 
-// Appends text and the line end.
-file_status append_config_line(const char* text);
+// Puts the setting line of a key and the size characters of value, for a
+// value whose length is known.
+file_status put_setting_line(const config_key& key, const char* value,
+                             std::size_t size);
 
-// Hands the lines appended so far to the operating system and syncs them to
-// disk. Returns interrupted, without the sync, when an interrupt arrived
-// while the file made it wait; failed when the write or the sync failed
-// now; otherwise done.
-file_status write_out_config_file();
+// Puts a line of text and the line end.
+file_status put_text_line(const char* text);
+
+// Hands the lines put so far to the operating system. Returns interrupted
+// when an interrupt arrived while the file made it wait; failed when the
+// write failed now; otherwise done.
+file_status hand_over_config_lines();
+
+// Syncs to disk what was handed over since the last sync (after a Create,
+// the folder too, for the file's entry). Returns failed when the sync
+// failed now; done otherwise, and when a failure before left nothing to
+// sync.
+file_status sync_config_file();
 
 // Returns true once a write or a sync of config_file has failed: from then
 // on its lines are dropped, and the file ends with the last whole line that
@@ -93,7 +103,7 @@ bool config_file_failed();
 // Returns the name config_file was opened by, as typed.
 const char* config_file_name();
 
-// Writes out, syncs (after a Create, the folder too, for the file's entry)
+// Hands over, syncs (after a Create, the folder too, for the file's entry)
 // and closes config_file. Returns done when every line is on disk; failed
 // when a write, a sync or the close failed, now or before; interrupted when
 // an interrupt arrived while the last write waited, the rest unwritten.

@@ -10,6 +10,12 @@
 
 namespace {
 
+// Hands the lines over and syncs them, as before the program waits.
+file_status hand_over_and_sync() {
+  file_status status = hand_over_config_lines();
+  return status == file_status::done ? sync_config_file() : status;
+}
+
 // Runs body with name open in a fresh file system; returns what it left.
 template <typename Body>
 session_result with_open_file(const char* name, const Body& body) {
@@ -26,7 +32,7 @@ TEST(ConfigFileTest, LinesAreWrittenWholeAcrossManyBuffers) {
   session_result run = with_open_file("MANY.CFG", [&] {
     for (int i = 0; i < 5000; ++i) {
       std::string value(i % 80, static_cast<char>('a' + i % 26));
-      EXPECT_EQ(append_config_setting(key_translate, value.c_str()),
+      EXPECT_EQ(put_setting_line(key_translate, value.c_str()),
                 file_status::done);
       expected += key_translate + value + "\r\n";
     }
@@ -42,7 +48,7 @@ TEST(ConfigFileTest, TheFileEndsWithAWholeLineAtEveryMoment) {
   session_result run = with_open_file("CUT.CFG", [&] {
     for (int i = 0; i < 5000; ++i) {
       std::string value(i % 80, 'v');
-      append_config_setting(key_translate, value.c_str());
+      put_setting_line(key_translate, value.c_str());
       const std::string& file = fake_files().at("CUT.CFG");
       if (!file.empty() && file.compare(file.size() - 2, 2, "\r\n") != 0) {
         ADD_FAILURE() << "a cut line after " << i << " lines, at "
@@ -60,10 +66,10 @@ TEST(ConfigFileTest, TheFileEndsWithAWholeLineOnceWrittenOut) {
   std::string expected;
   session_result run = with_open_file("WAIT.CFG", [&] {
     for (int i = 0; i < 1000; ++i) {
-      append_config_setting(key_conf, std::to_string(i).c_str());
+      put_setting_line(key_conf, std::to_string(i).c_str());
       expected += key_conf + std::to_string(i) + "\r\n";
     }
-    EXPECT_EQ(write_out_config_file(), file_status::done);
+    EXPECT_EQ(hand_over_and_sync(), file_status::done);
     EXPECT_BYTES_EQ(fake_files().at("WAIT.CFG"), expected);
     EXPECT_EQ(fake_syncs(), 1);
     EXPECT_EQ(close_config_file(), file_status::done);
@@ -76,7 +82,7 @@ TEST(ConfigFileTest, AFullDiskDropsTheLinesAndIsTold) {
   // none may be kept beyond the buffer's end.
   session_result run = with_open_file("FULL.CFG", [] {
     for (int i = 0; i < 20000; ++i) {
-      append_config_setting(key_translate, std::string(79, 'x').c_str());
+      put_setting_line(key_translate, std::string(79, 'x').c_str());
     }
     EXPECT_EQ(close_config_file(), file_status::failed);
   });
@@ -107,9 +113,9 @@ TEST(ConfigFileTest, ADiskThatFillsInTheMiddleOfALineLeavesWholeLines) {
     session_result run = with_open_file("SMALL.CFG", [&] {
       fake_set_room(c.room);
       for (int i = 0; i < 100; ++i) {
-        append_config_value(key_conf, line.c_str() + key_size,
-                            line.size() - key_size - 2);
-        if (c.written_out_each_line) write_out_config_file();
+        put_setting_line(key_conf, line.c_str() + key_size,
+                         line.size() - key_size - 2);
+        if (c.written_out_each_line) hand_over_and_sync();
       }
       failed_seen = config_file_failed() || !c.written_out_each_line;
       closed = close_config_file();
@@ -125,16 +131,16 @@ TEST(ConfigFileTest, ADiskThatFillsInTheMiddleOfALineLeavesWholeLines) {
 
 TEST(ConfigFileTest, ASyncThatFailsIsAWriteThatFailed) {
   session_result run = with_open_file("SYNC.CFG", [] {
-    append_config_setting(key_work, "W");
-    EXPECT_EQ(write_out_config_file(), file_status::done);
+    put_setting_line(key_work, "W");
+    EXPECT_EQ(hand_over_and_sync(), file_status::done);
     EXPECT_FALSE(config_file_failed());
     fake_fail_syncs();
-    append_config_setting(key_qwkdir, "Q");
-    EXPECT_EQ(write_out_config_file(), file_status::failed);
+    put_setting_line(key_qwkdir, "Q");
+    EXPECT_EQ(hand_over_and_sync(), file_status::failed);
     EXPECT_TRUE(config_file_failed());
     // Said once: the next write-out has nothing to write or sync.
-    EXPECT_EQ(write_out_config_file(), file_status::done);
-    append_config_setting(key_repdir, "R");
+    EXPECT_EQ(hand_over_and_sync(), file_status::done);
+    put_setting_line(key_repdir, "R");
     EXPECT_EQ(close_config_file(), file_status::failed);
   });
   EXPECT_EQ(run.problems, "");
@@ -145,13 +151,13 @@ TEST(ConfigFileTest, TheCloseSyncsWhatNoWaitWroteOut) {
   // only sync, and status 0 must mean that the file is on disk.
   int syncs = 0;
   with_open_file("PIPED.CFG", [&] {
-    append_config_setting(key_work, "W");
+    put_setting_line(key_work, "W");
     EXPECT_EQ(close_config_file(), file_status::done);
     syncs = fake_syncs();
   });
   EXPECT_EQ(syncs, 1);
   session_result failed = with_open_file("PIPED.CFG", [] {
-    append_config_setting(key_work, "W");
+    put_setting_line(key_work, "W");
     fake_fail_syncs();
     EXPECT_EQ(close_config_file(), file_status::failed);
   });
@@ -183,9 +189,9 @@ TEST(ConfigFileTest, AddWritesWhereAReaderOfTheFileLooks) {
       ASSERT_EQ(open_config_file_named("OLD.CFG", open_mode::append),
                 file_status::done);
       // Nothing changes before a line goes out.
-      EXPECT_EQ(write_out_config_file(), file_status::done);
+      EXPECT_EQ(hand_over_and_sync(), file_status::done);
       EXPECT_BYTES_EQ(fake_files().at("OLD.CFG"), c.before) << c.name;
-      append_config_setting(key_conf, "9");
+      put_setting_line(key_conf, "9");
       EXPECT_EQ(close_config_file(), file_status::done) << c.name;
     });
     EXPECT_EQ(run.problems, "") << c.name;

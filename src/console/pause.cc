@@ -5,6 +5,6 @@
 
 void pause_one_second() {
   // The message before the pause has to be on the screen while it lasts.
-  write_out_before_waiting();
+  call_app_before_waiting();
   if (!system_wait_one_second()) end_at_interrupt();
 }

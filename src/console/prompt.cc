@@ -131,7 +131,7 @@ bool fill_pending(std::string_view prompt, std::string_view typed) {
   if (pending_start < pending_end) return true;
   if (input_ended) return false;
   for (;;) {
-    if (input_would_wait()) write_out_before_waiting();
+    if (input_would_wait()) call_app_before_waiting();
     input_chunk chunk = read_input(pending, sizeof pending);
     switch (chunk.event) {
       case input_event::data:

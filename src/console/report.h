@@ -21,13 +21,13 @@ std::size_t input_lines_taken();
 // (bell, tabs and line breaks as the screen shows them). When standard input
 // is not a terminal, also writes "zeph: line N: TEXT" to standard error, TEXT
 // being the message without its bell, tabs and line breaks, and calls the
-// after_refusal hook, which may end the program.
+// app_after_refusal hook, which may end the program.
 void tell_refusal(const char* text);
 
 // For an answer that its question asks for again without a message (a
 // version other than 2 or 3, a required answer left empty): when standard
 // input is not a terminal, writes "zeph: line N: asked again" to standard
-// error and calls the after_refusal hook.
+// error and calls the app_after_refusal hook.
 void note_asked_again();
 
 #endif  // ZEPH_CONSOLE_REPORT_H_

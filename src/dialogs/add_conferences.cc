@@ -1,8 +1,8 @@
 #include "dialogs/add_conferences.h"
 
 #include "config_file/config_file.h"
-#include "dialogs/dialog_file.h"
 #include "console/prompt.h"
+#include "dialogs/dialog_file.h"
 
 void add_conferences(confirm mode) {
   if (mode == confirm::yes) {
@@ -18,26 +18,26 @@ void add_conferences(confirm mode) {
   for (;;) {
     std::size_t length = ask("\nLocal Conference Number (Enter exits): ");
     if (length == 0) break;
-    write_config_line("");
-    write_config_value(key_conf, input_line, length);
+    put_empty_line();
+    put_setting(key_conf, input_line, length);
 
     length = ask("\nHub Conference Number: ");
-    write_config_value(key_hubnum, input_line, length);
+    put_setting(key_hubnum, input_line, length);
 
     ask_yes_no("\nAllow private messages? {Y/N}: ", input_line);
-    write_config_setting(key_private, input_line);
+    put_setting(key_private, input_line);
 
     length = ask("\nConference TAG Letter: ");
     if (length > 0) {
       upper_case_letters(input_line);
-      write_config_value(key_tag, input_line, length);
+      put_setting(key_tag, input_line, length);
     }
 
     length = ask("\nNextMsg Number (Default 1): ");
     if (length == 0) {
-      write_config_setting(key_nextmsg, "1");
+      put_setting(key_nextmsg, "1");
     } else {
-      write_config_value(key_nextmsg, input_line, length);
+      put_setting(key_nextmsg, input_line, length);
     }
   }
   finish_config_file();

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "dialogs/add_conferences.h"
 #include "config_file/config_file.h"
-#include "dialogs/dialog_file.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/report.h"
 #include "console/screen.h"
+#include "dialogs/add_conferences.h"
+#include "dialogs/dialog_file.h"
 
 namespace {
 
@@ -40,11 +40,11 @@ std::size_t ask_until_answered(std::string_view prompt) {
 
 void ask_setting(std::string_view prompt, const config_key& key) {
   std::size_t length = ask_until_answered(prompt);
-  write_config_value(key, input_line, length);
+  put_setting(key, input_line, length);
 }
 
 void ask_yes_no_setting(std::string_view prompt, const config_key& key) {
-  write_config_setting(key, ask_yes_no(prompt, input_line) == 'Y' ? "Y" : "N");
+  put_setting(key, ask_yes_no(prompt, input_line) == 'Y' ? "Y" : "N");
 }
 
 // Asks prompt again and again, writing a line for each answer, until the
@@ -53,7 +53,7 @@ void ask_entries(std::string_view prompt, const config_key& key) {
   for (;;) {
     std::size_t length = ask(prompt);
     if (length == 0) return;
-    write_config_value(key, input_line, length);
+    put_setting(key, input_line, length);
   }
 }
 
@@ -114,7 +114,7 @@ void ask_tag_line(const char* word, const config_key& key) {
               "\a\tTagline too long! At most ");
   if (input_line[0] == '\0') return;
   append_text(value, input_line);
-  write_config_setting(key, value);
+  put_setting(key, value);
 }
 
 // Asks the packer until the choice is 1 to 5 and writes its PACKER line.
@@ -124,7 +124,7 @@ void choose_packer() {
         "\nPacker/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: ",
         input_line, prompt_mode::number));
     if (choice >= 1 && choice <= 5) {
-      write_config_setting(key_packer, packer_values[choice - 1]);
+      put_setting(key_packer, packer_values[choice - 1]);
       return;
     }
     tell_refusal("\n\t\aInvalid Choice!\n");
@@ -159,7 +159,7 @@ void create_config() {
     if (version == 2 || version == 3) break;
     note_asked_again();
   }
-  write_config_setting(key_system, version == 2 ? "WILDCAT2" : "WILDCAT3");
+  put_setting(key_system, version == 2 ? "WILDCAT2" : "WILDCAT3");
 
   ask_setting("\nWork Directory: ", key_work);
   ask_setting("\nQWK Directory: ", key_qwkdir);
@@ -181,12 +181,12 @@ void create_config() {
       prompt_input("\nFile Attachment Size Limit in Bytes: ", input_line,
                    prompt_mode::number);
   *std::to_chars(limit, limit + sizeof limit - 1, bytes).ptr = '\0';
-  write_config_setting(key_attlimit, limit);
+  put_setting(key_attlimit, limit);
 
   ask("\nTTAG {Y or N or Enter alone to skip}: ");
   if (input_line[0] != '\0') {
     upper_case_letters(input_line);
-    write_config_setting(key_ttag, input_line);
+    put_setting(key_ttag, input_line);
   }
 
   add_conferences(confirm::no);

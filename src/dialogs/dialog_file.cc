@@ -58,17 +58,21 @@ bool open_config_file(open_mode mode) {
   return false;
 }
 
-void write_config_setting(const config_key& key, const char* value) {
-  follow_up(append_config_setting(key, value));
+void put_setting(const config_key& key, const char* value) {
+  follow_up(put_setting_line(key, value));
 }
 
-void write_config_value(const config_key& key, const char* value,
-                        std::size_t size) {
-  follow_up(append_config_value(key, value, size));
+void put_setting(const config_key& key, const char* value, std::size_t size) {
+  follow_up(put_setting_line(key, value, size));
 }
 
-void write_config_line(const char* text) {
-  follow_up(append_config_line(text));
+void put_empty_line() { follow_up(put_text_line("")); }
+
+void hand_over_and_sync_open_file() {
+  if (config_file == nullptr) return;
+  file_status status = hand_over_config_lines();
+  if (status == file_status::done) status = sync_config_file();
+  follow_up(status);
 }
 
 void tell_write_failure() {

@@ -1,7 +1,9 @@
-// The configuration file as the dialogs use it: its name asked and the file
-// opened, with the operator told when it cannot be; and its lines written
-// through the configuration writer, the program ending at an interrupt that
-// the file made it wait for.
+// The configuration file as the dialogs and the end of a session use it:
+// its name asked and the file opened, with the operator told when it cannot
+// be; its lines put, handed over and synced through the configuration
+// writer (config_file/config_file.h), the program ending at an interrupt
+// that the file made it wait for; and its close. This is the one reader of
+// the config_file pointer above the writer.
 #ifndef ZEPH_DIALOGS_DIALOG_FILE_H_
 #define ZEPH_DIALOGS_DIALOG_FILE_H_
 
@@ -17,16 +19,24 @@ void start_dialog_file();
 // false.
 bool open_config_file(open_mode mode);
 
-// Writes the line of a key and its value to config_file.
-void write_config_setting(const config_key& key, const char* value);
+// The puts below each add a line to config_file's buffer, which a full
+// buffer hands over first; a failed hand-over is told before the next
+// question.
 
-// Writes the line of a key and the size characters of value to config_file,
-// for a value whose length is known.
-void write_config_value(const config_key& key, const char* value,
-                        std::size_t size);
+// Puts the setting line of a key and its value.
+void put_setting(const config_key& key, const char* value);
 
-// Writes text and the line end to config_file.
-void write_config_line(const char* text);
+// Puts the setting line of a key and the size characters of value, for a
+// value whose length is known.
+void put_setting(const config_key& key, const char* value, std::size_t size);
+
+// Puts the empty line that starts a block.
+void put_empty_line();
+
+// Hands the lines of config_file, when one is open, to the operating system
+// and syncs them; a failure is told before the next question. Called before
+// the program waits.
+void hand_over_and_sync_open_file();
 
 // Tells the operator, once per file and with a pause, that a write or a
 // sync of config_file failed: the dialog goes on, and its answers go
