@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -121,65 +122,71 @@ void expect_same_however_cut(const std::basic_string<Unit>& text,
   EXPECT_EQ(decode_all<Unit>(units), expected) << "one unit a read";
 }
 
-TEST(TypingTest, Utf8CutAnywhereDecodesAsWhole) {
-  expect_same_however_cut<char>(
-      "Z\u00fcrich \u20acuro \U0001F600 S\u00fcd\n"
-      "a\tb\x1b[D\n"
-      "\u00c7\u00e9\x1a",
-      {"Z\x81rich ?uro ? S\x81"
-       "d\n {not in code page}",
-       "a\tb\x1b[D\n {control}", "\x80\x82\x1a"});
-}
-
-TEST(TypingTest, Utf16CutAnywhereDecodesAsWhole) {
-  std::wstring text = L"Z\u00fcrich \u20acuro ";
-  text += {wchar_t{0xD83D}, wchar_t{0xDE00}};  // U+1F600, a surrogate pair
-  text += L" S\u00fcd\r\na\tb\x1b[D\n\u00c7\u00e9\x1a";
-  expect_same_however_cut<wchar_t>(text,
-                                   {"Z\x81rich ?uro ? S\x81"
-                                    "d\r\n {not in code page}",
-                                    "a\tb\x1b[D\n {control}", "\x80\x82\x1a"});
+TEST(TypingTest, CutAnywhereDecodesAsWhole) {
+  const struct {
+    const char* name;
+    std::variant<std::string, std::wstring> text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"UTF-8",
+       "Z\u00fcrich \u20acuro \U0001F600 S\u00fcd\n"
+       "a\tb\x1b[D\n"
+       "\u00c7\u00e9\x1a",
+       {"Z\x81rich ?uro ? S\x81"
+        "d\n {not in code page}",
+        "a\tb\x1b[D\n {control}", "\x80\x82\x1a"}},
+      {"UTF-16",
+       // U+1F600 as its surrogate pair, whatever the size of wchar_t.
+       L"Z\u00fcrich \u20acuro " +
+           std::wstring{wchar_t{0xD83D}, wchar_t{0xDE00}} +
+           L" S\u00fcd\r\na\tb\x1b[D\n\u00c7\u00e9\x1a",
+       {"Z\x81rich ?uro ? S\x81"
+        "d\r\n {not in code page}",
+        "a\tb\x1b[D\n {control}", "\x80\x82\x1a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::visit(
+        [&](const auto& text) { expect_same_however_cut(text, c.lines); },
+        c.text);
+  }
 }
 
 TEST(TypingTest, BrokenAndCutCharactersAreFlagged) {
   const struct {
     const char* name;
-    std::vector<scripted_read<char>> reads;
+    std::variant<std::vector<scripted_read<char>>,
+                 std::vector<scripted_read<wchar_t>>>
+        reads;
     std::vector<std::string> lines;
-  } utf8_cases[] = {
+  } cases[] = {
       {"a lead byte before ASCII",
-       {data<char>("\xc3(\n")},
+       std::vector{data<char>("\xc3(\n")},
        {"?(\n {not in code page}"}},
       {"a stray continuation byte",
-       {data<char>("a\xbc\n")},
+       std::vector{data<char>("a\xbc\n")},
        {"a?\n {not in code page}"}},
       {"a character cut by the end",
-       {data<char>("W\xc3")},
+       std::vector{data<char>("W\xc3")},
        {"W? {not in code page} {no end}"}},
       {"a character cut by the end after a read",
-       {data<char>("W\xe2\x82"), data<char>("")},
+       std::vector{data<char>("W\xe2\x82"), data<char>("")},
        {"W?? {not in code page} {no end}"}},
-  };
-  for (const auto& c : utf8_cases) {
-    EXPECT_EQ(decode_all(c.reads), c.lines) << c.name;
-  }
-  const struct {
-    const char* name;
-    std::vector<scripted_read<wchar_t>> reads;
-    std::vector<std::string> lines;
-  } utf16_cases[] = {
       {"a high surrogate alone",
-       {data(std::wstring{wchar_t{0xD83D}, L'a', L'\n'})},
+       std::vector{data(std::wstring{wchar_t{0xD83D}, L'a', L'\n'})},
        {"?a\n {not in code page}"}},
       {"a low surrogate alone",
-       {data(std::wstring{wchar_t{0xDE00}, L'\n'})},
+       std::vector{data(std::wstring{wchar_t{0xDE00}, L'\n'})},
        {"?\n {not in code page}"}},
       {"a pair cut by the end",
-       {data(std::wstring{L'W', wchar_t{0xD83D}})},
+       std::vector{data(std::wstring{L'W', wchar_t{0xD83D}})},
        {"W? {not in code page} {no end}"}},
   };
-  for (const auto& c : utf16_cases) {
-    EXPECT_EQ(decode_all(c.reads), c.lines) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::visit([](const auto& reads) { return decode_all(reads); },
+                         c.reads),
+              c.lines)
+        << c.name;
   }
 }
 
