@@ -24,8 +24,10 @@ struct config_stream {
   bool folder_unsynced;
   // The bytes of a regular file up to the end of its last whole line.
   std::uint64_t whole_size;
-  // The name the file was opened by.
+  // The name the file was opened by: its text, and where its bytes came
+  // from.
   char name[backup_name_capacity];
+  name_origin origin;
   // The lines not yet handed to the operating system, or of a FIFO that
   // took part of them, what it did not take.
   std::size_t used;
@@ -182,15 +184,15 @@ bool sync_all(config_stream& stream) {
   }
   if (stream.folder_unsynced) {
     stream.folder_unsynced = false;
-    synced = sync_folder_of(stream.name) && synced;
+    synced = sync_folder_of({stream.name, stream.origin}) && synced;
   }
   return synced;
 }
 
 }  // namespace
 
-file_status open_config_file_named(const char* name, open_mode mode) {
-  std::size_t length = std::strlen(name);
+file_status open_config_file_named(const file_name& name, open_mode mode) {
+  std::size_t length = std::strlen(name.text);
   if (length >= sizeof open_stream.name) return file_status::failed;
   os_file file = 0;
   output_file_facts facts{};
@@ -205,7 +207,8 @@ file_status open_config_file_named(const char* name, open_mode mode) {
   open_stream.unsynced = mode == open_mode::write;
   open_stream.folder_unsynced = mode == open_mode::write && facts.created;
   open_stream.whole_size = facts.size;
-  std::memcpy(open_stream.name, name, length + 1);
+  std::memcpy(open_stream.name, name.text, length + 1);
+  open_stream.origin = name.origin;
   open_stream.used = 0;
   config_file = &open_stream;
   return status;
@@ -252,5 +255,5 @@ void abandon_config_file() {
   config_stream& stream = *config_file;
   close_output_file(stream.file);
   config_file = nullptr;
-  if (stream.facts.created) remove_output_file(stream.name);
+  if (stream.facts.created) remove_output_file({stream.name, stream.origin});
 }

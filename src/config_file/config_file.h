@@ -61,7 +61,7 @@ constexpr char key_nextmsg[] = "NEXTMSG     = ";
 // (config_file/output_open.h). Returns done; failed when it cannot be opened;
 // interrupted when an interrupt arrived first (the open may wait, as for the
 // reader of a FIFO).
-file_status open_config_file_named(const char* name, open_mode mode);
+file_status open_config_file_named(const file_name& name, open_mode mode);
 
 // The three steps of a line's way to the disk, one verb each: a line is put
 // into config_file's buffer, the buffer is handed over to the operating
@@ -100,7 +100,7 @@ file_status sync_config_file();
 // reached it.
 bool config_file_failed();
 
-// Returns the name config_file was opened by, as typed.
+// Returns the text of the name config_file was opened by, as typed.
 const char* config_file_name();
 
 // Hands over, syncs (after a Create, the folder too, for the file's entry)

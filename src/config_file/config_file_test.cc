@@ -21,8 +21,9 @@ template <typename Body>
 session_result with_open_file(const char* name, const Body& body) {
   fake_files_reset();
   return run_call({}, [&] {
-    ASSERT_EQ(open_config_file_named(name, open_mode::write),
-              file_status::done);
+    ASSERT_EQ(
+        open_config_file_named({name, name_origin::bytes}, open_mode::write),
+        file_status::done);
     body();
   });
 }
@@ -186,7 +187,8 @@ TEST(ConfigFileTest, AddWritesWhereAReaderOfTheFileLooks) {
     fake_files_reset();
     fake_put_file("OLD.CFG", c.before);
     session_result run = run_call({}, [&] {
-      ASSERT_EQ(open_config_file_named("OLD.CFG", open_mode::append),
+      ASSERT_EQ(open_config_file_named({"OLD.CFG", name_origin::bytes},
+                                       open_mode::append),
                 file_status::done);
       // Nothing changes before a line goes out.
       EXPECT_EQ(hand_over_and_sync(), file_status::done);
@@ -213,7 +215,8 @@ TEST(ConfigFileTest, AnAbandonedFileIsRemovedOnlyWhenTheOpenMadeIt) {
     fake_files_reset();
     if (c.there) fake_put_file("ADD.CFG", c.before);
     session_result run = run_call({}, [&] {
-      ASSERT_EQ(open_config_file_named("ADD.CFG", open_mode::append),
+      ASSERT_EQ(open_config_file_named({"ADD.CFG", name_origin::bytes},
+                                       open_mode::append),
                 file_status::done);
       abandon_config_file();
     });

@@ -11,15 +11,15 @@ constexpr char temporary_suffix[] = ".bak.tmp";
 // The bytes of one piece of the copy.
 char copy_buffer[1 << 16];
 
-// Writes name followed by suffix into result. Returns false when they do
-// not fit.
-bool name_with(const char* name, const char* suffix,
-               char (&result)[backup_name_capacity]) {
-  std::size_t length = std::strlen(name);
+// Writes name's text followed by suffix into text. Returns false when they
+// do not fit.
+bool name_with(const file_name& name, const char* suffix,
+               char (&text)[backup_name_capacity]) {
+  std::size_t length = std::strlen(name.text);
   std::size_t suffix_length = std::strlen(suffix);
-  if (length + suffix_length >= sizeof result) return false;
-  std::memcpy(result, name, length);
-  std::memcpy(result + length, suffix, suffix_length + 1);
+  if (length + suffix_length >= sizeof text) return false;
+  std::memcpy(text, name.text, length);
+  std::memcpy(text + length, suffix, suffix_length + 1);
   return true;
 }
 
@@ -46,13 +46,16 @@ bool copy_bytes(os_file from, os_file to) {
 // Keeps what file, open as name, holds as name's backup. Returns true when
 // the backup is whole on the disk; otherwise the older backup, if any, is
 // as it was and no temporary file is left.
-bool make_backup(const char* name, os_file file) {
-  char backup[backup_name_capacity];
-  char temporary[backup_name_capacity];
-  if (!name_with(name, backup_suffix, backup) ||
-      !name_with(name, temporary_suffix, temporary)) {
+bool make_backup(const file_name& name, os_file file) {
+  char backup_text[backup_name_capacity];
+  char temporary_text[backup_name_capacity];
+  if (!name_with(name, backup_suffix, backup_text) ||
+      !name_with(name, temporary_suffix, temporary_text)) {
     return false;
   }
+  // The suffixes are ASCII: the names' bytes came as the name's did.
+  const file_name backup{backup_text, name.origin};
+  const file_name temporary{temporary_text, name.origin};
   os_file copy = 0;
   if (!create_new_file(temporary, &copy)) {
     // One left by a session that ended while it copied: the lock held on
@@ -75,8 +78,8 @@ bool make_backup(const char* name, os_file file) {
 
 }  // namespace
 
-file_status open_config_output(const char* name, open_mode mode, os_file* file,
-                               output_file_facts* facts) {
+file_status open_config_output(const file_name& name, open_mode mode,
+                               os_file* file, output_file_facts* facts) {
   os_file opened = 0;
   output_file_facts found{};
   file_status status = open_output_file(name, mode, &opened, &found);

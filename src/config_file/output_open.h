@@ -9,14 +9,14 @@
 
 // Opens the file of that name in mode, locked for this session alone. In
 // write mode a regular file that holds bytes is first copied to the name
-// with ".bak" appended: written to a temporary file beside it, synced,
-// renamed over any older backup, the folder synced; and then emptied. Sets
-// *file and *facts (their size what the file holds now) and returns done.
-// Returns failed, with nothing open and the file as it was, when the file
-// cannot be opened, another session holds it or the backup cannot be made;
-// interrupted when an interrupt arrived first.
-file_status open_config_output(const char* name, open_mode mode, os_file* file,
-                               output_file_facts* facts);
+// with ".bak" appended, of the same origin: written to a temporary file beside
+// it, synced, renamed over any older backup, the folder synced; and then
+// emptied. Sets *file and *facts (their size what the file holds now) and
+// returns done. Returns failed, with nothing open and the file as it was, when
+// the file cannot be opened, another session holds it or the backup cannot be
+// made; interrupted when an interrupt arrived first.
+file_status open_config_output(const file_name& name, open_mode mode,
+                               os_file* file, output_file_facts* facts);
 
 // The bytes that a name may have, its NUL among them, for the backup's name
 // and its temporary one to be made from it.

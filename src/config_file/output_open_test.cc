@@ -19,7 +19,8 @@ std::string file(const std::string& name) {
 file_status open_and_close(const char* name, open_mode mode,
                            output_file_facts* facts) {
   os_file handle = 0;
-  file_status status = open_config_output(name, mode, &handle, facts);
+  file_status status =
+      open_config_output({name, name_origin::bytes}, mode, &handle, facts);
   if (status == file_status::done) {
     EXPECT_TRUE(close_output_file(handle));
   }

@@ -4,6 +4,7 @@
 #include "console/prompt.h"
 #include "console/report.h"
 #include "console/screen.h"
+#include "dialogs/dialog_file.h"
 #include "files/delete_file.h"
 
 void delete_config() {
@@ -14,11 +15,12 @@ void delete_config() {
                       prompt_mode::number) != 0) {
     note_asked_again();
   }
+  const file_name target = answered_file_name(name);
   if (ask_yes_no("\nAre you sure you want to DELETE this file? ", input_line) !=
       'Y') {
     return;
   }
-  switch (delete_file(name)) {
+  switch (delete_file(target)) {
     case delete_result::deleted:
       return;
     case delete_result::not_found:

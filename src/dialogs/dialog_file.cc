@@ -8,6 +8,7 @@
 #include "console/prompt.h"
 #include "console/report.h"
 #include "console/screen.h"
+#include "console/typing.h"
 
 namespace {
 
@@ -42,6 +43,11 @@ inline void follow_up(file_status status) {
 
 }  // namespace
 
+file_name answered_file_name(const char* text) {
+  return {text, input_decoded_from_unicode() ? name_origin::unicode
+                                             : name_origin::bytes};
+}
+
 void start_dialog_file() {
   failure_told = false;
   unwritten_name[0] = '\0';
@@ -49,7 +55,8 @@ void start_dialog_file() {
 
 bool open_config_file(open_mode mode) {
   ask("\nName of Configuration File: ");
-  file_status status = open_config_file_named(input_line, mode);
+  file_status status =
+      open_config_file_named(answered_file_name(input_line), mode);
   end_if_interrupted(status);
   failure_told = false;
   if (status == file_status::done) return true;

@@ -10,6 +10,11 @@
 #include <cstddef>
 
 #include "config_file/config_file.h"
+#include "files/file_name.h"
+
+// Returns text, an answer just read, as the name of a file: the origin of
+// its bytes is how the answer reader took them.
+file_name answered_file_name(const char* text);
 
 // Forgets the files that could not be written. Called once at start.
 void start_dialog_file();

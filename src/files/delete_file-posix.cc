@@ -13,7 +13,7 @@ constexpr mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 }  // namespace
 
-delete_result delete_file(const char* name) {
+delete_result delete_file(const file_name& name) {
   system_name buffer;
   const char* path = system_file_name(name, buffer);
   if (path == nullptr) return delete_result::other_failure;

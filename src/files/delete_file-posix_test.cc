@@ -56,7 +56,8 @@ TEST(DeleteFileTest, AnyWriteBitMakesAFileDeletable) {
     ASSERT_GE(fd, 0);
     close(fd);
     ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
-    EXPECT_EQ(delete_file(file.c_str()), c.expected) << std::oct << c.mode;
+    EXPECT_EQ(delete_file({file.c_str(), name_origin::bytes}), c.expected)
+        << std::oct << c.mode;
     EXPECT_EQ(access(file.c_str(), F_OK) == 0,
               c.expected != delete_result::deleted)
         << std::oct << c.mode;

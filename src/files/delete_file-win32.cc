@@ -4,10 +4,10 @@
 #include "files/file_name.h"
 #include "files/windows_name.h"
 
-delete_result delete_file(const char* name) {
+delete_result delete_file(const file_name& name) {
   // The system would delete another file than the one named ("HUB.CFG."
   // deletes HUB.CFG), or try a device: no file of that very name exists.
-  if (!names_exactly_one_file(name)) return delete_result::not_found;
+  if (!names_exactly_one_file(name.text)) return delete_result::not_found;
   system_name buffer;
   const wchar_t* path = system_file_name(name, buffer);
   if (path == nullptr) return delete_result::other_failure;

@@ -3,12 +3,14 @@
 #ifndef ZEPH_FILES_DELETE_FILE_H_
 #define ZEPH_FILES_DELETE_FILE_H_
 
+#include "files/file_name.h"
+
 // What became of a delete.
 enum class delete_result { deleted, not_found, access_denied, other_failure };
 
 // Deletes the named file; a directory is never removed. Returns deleted, or
 // the class of the failure.
-delete_result delete_file(const char* name);
+delete_result delete_file(const file_name& name);
 
 // Returns the class of a failed delete from the operating system's error
 // code (errno on POSIX, GetLastError() on Windows).

@@ -19,15 +19,19 @@ TEST(DeleteFileTest, DeletesFilesAndSortsWhatItCannotDelete) {
   const std::string file = (directory / "A.CFG").string();
   std::ofstream(file) << "x";
 
-  EXPECT_EQ(delete_file(file.c_str()), delete_result::deleted);
+  EXPECT_EQ(delete_file({file.c_str(), name_origin::bytes}),
+            delete_result::deleted);
   EXPECT_FALSE(fs::exists(file));
-  EXPECT_EQ(delete_file(file.c_str()), delete_result::not_found);
-  EXPECT_EQ(delete_file(""), delete_result::not_found);
-  EXPECT_EQ(delete_file((directory / "none" / "A.CFG").string().c_str()),
+  EXPECT_EQ(delete_file({file.c_str(), name_origin::bytes}),
+            delete_result::not_found);
+  EXPECT_EQ(delete_file({"", name_origin::bytes}), delete_result::not_found);
+  EXPECT_EQ(delete_file({(directory / "none" / "A.CFG").string().c_str(),
+                         name_origin::bytes}),
             delete_result::not_found);
   // A directory is never removed, even an empty one.
-  EXPECT_EQ(delete_file((directory / "dir").string().c_str()),
-            delete_result::access_denied);
+  EXPECT_EQ(
+      delete_file({(directory / "dir").string().c_str(), name_origin::bytes}),
+      delete_result::access_denied);
   EXPECT_TRUE(fs::is_directory(directory / "dir"));
 
   // A read-only file stays, whoever runs the test: on POSIX no write bit,
@@ -38,11 +42,13 @@ TEST(DeleteFileTest, DeletesFilesAndSortsWhatItCannotDelete) {
       read_only,
       fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
       fs::perm_options::remove);
-  EXPECT_EQ(delete_file(read_only.c_str()), delete_result::access_denied);
+  EXPECT_EQ(delete_file({read_only.c_str(), name_origin::bytes}),
+            delete_result::access_denied);
   EXPECT_TRUE(fs::exists(read_only));
   // Writable again, it goes.
   fs::permissions(read_only, fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(delete_file(read_only.c_str()), delete_result::deleted);
+  EXPECT_EQ(delete_file({read_only.c_str(), name_origin::bytes}),
+            delete_result::deleted);
   EXPECT_FALSE(fs::exists(read_only));
 
   fs::remove_all(directory);

@@ -1,5 +1,7 @@
-// File names as the operating system takes them. Inside the program a name
-// is code page 437 text, as typed; file_name-posix.cc and file_name-win32.cc
+// File names as the operator gave them and as the operating system takes
+// them. Inside the program a name is code page 437 text, as typed, carried
+// with how its bytes came, which the answer reader knows and the dialog that
+// asked for the name hands on; file_name-posix.cc and file_name-win32.cc
 // turn it into the system's own form.
 #ifndef ZEPH_FILES_FILE_NAME_H_
 #define ZEPH_FILES_FILE_NAME_H_
@@ -10,13 +12,29 @@ using system_char = wchar_t;
 using system_char = char;
 #endif
 
+// How the bytes of a name came to the program.
+enum class name_origin {
+  // As they are: from a pipe or a file in code page 437.
+  bytes,
+  // Decoded from Unicode into code page 437: typed at a terminal, or read
+  // from an answer file in UTF-8 or UTF-16.
+  unicode,
+};
+
+// A name of a file: its code page 437 text, which the caller keeps, and
+// where its bytes came from.
+struct file_name {
+  const char* text;
+  name_origin origin;
+};
+
 // Room for a name of up to 255 characters in the system's form, and its NUL.
 using system_name = system_char[3 * 255 + 1];
 
 // Returns name in the form in which the operating system names files: on
-// Windows UTF-16; on POSIX UTF-8 when the operator typed it at a terminal,
-// and the bytes as they are when they came from a pipe or a file. The result
-// is name itself or lies in buffer; nullptr when the name is too long.
-const system_char* system_file_name(const char* name, system_name& buffer);
+// Windows UTF-16; on POSIX UTF-8 when its bytes were decoded from Unicode,
+// and the bytes as they are otherwise. The result is name's text itself or
+// lies in buffer; nullptr when the name is too long.
+const system_char* system_file_name(const file_name& name, system_name& buffer);
 
 #endif  // ZEPH_FILES_FILE_NAME_H_

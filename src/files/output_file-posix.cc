@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/output_file.h"
 #include "console/system-posix.h"
 #include "files/file_name.h"
+#include "files/output_file.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ bool cannot_be_synced(int error) {
 
 }  // namespace
 
-file_status open_output_file(const char* name, open_mode mode, os_file* file,
-                             output_file_facts* facts) {
+file_status open_output_file(const file_name& name, open_mode mode,
+                             os_file* file, output_file_facts* facts) {
   static_cast<void>(mode);  // every write goes to the end in either mode
   system_name buffer;
   const char* path = system_file_name(name, buffer);
@@ -111,7 +111,7 @@ file_status open_output_file(const char* name, open_mode mode, os_file* file,
   return file_status::done;
 }
 
-bool create_new_file(const char* name, os_file* file) {
+bool create_new_file(const file_name& name, os_file* file) {
   system_name buffer;
   const char* path = system_file_name(name, buffer);
   if (path == nullptr) return false;
@@ -170,7 +170,7 @@ bool close_output_file(os_file file) {
   return close(static_cast<int>(file)) == 0;
 }
 
-bool replace_file(const char* from, const char* to) {
+bool replace_file(const file_name& from, const file_name& to) {
   system_name from_buffer;
   system_name to_buffer;
   const char* from_path = system_file_name(from, from_buffer);
@@ -179,7 +179,7 @@ bool replace_file(const char* from, const char* to) {
   return rename(from_path, to_path) == 0;
 }
 
-bool sync_folder_of(const char* name) {
+bool sync_folder_of(const file_name& name) {
   system_name buffer;
   const char* path = system_file_name(name, buffer);
   if (path == nullptr) return false;
@@ -201,7 +201,7 @@ bool sync_folder_of(const char* name) {
   return synced;
 }
 
-bool remove_output_file(const char* name) {
+bool remove_output_file(const file_name& name) {
   system_name buffer;
   const char* path = system_file_name(name, buffer);
   return path != nullptr && unlink(path) == 0;

@@ -19,11 +19,13 @@ TEST_F(OutputFilePosixTest, NoFileTakesThePlaceOfAStandardDescriptor) {
   os_file config = -1;
   os_file created = -1;
   output_file_facts facts{};
-  file_status opened = open_output_file(path("A.CFG").c_str(), open_mode::write,
-                                        &config, &facts);
-  bool made = create_new_file(path("B.CFG").c_str(), &created);
-  bool synced =
-      opened == file_status::done && sync_folder_of(path("A.CFG").c_str());
+  file_status opened =
+      open_output_file({path("A.CFG").c_str(), name_origin::bytes},
+                       open_mode::write, &config, &facts);
+  bool made =
+      create_new_file({path("B.CFG").c_str(), name_origin::bytes}, &created);
+  bool synced = opened == file_status::done &&
+                sync_folder_of({path("A.CFG").c_str(), name_origin::bytes});
   for (int fd = 0; fd < 3; ++fd) {
     dup2(saved[fd], fd);
     close(saved[fd]);
@@ -49,7 +51,8 @@ TEST_F(OutputFilePosixTest, AFifoIsOpenedAsNoRegularFile) {
   int reader = open(path("FIFO").c_str(), O_RDONLY | O_NONBLOCK);
   EXPECT_GE(reader, 0);
   file_status opened =
-      open_output_file(path("FIFO").c_str(), open_mode::write, &file, &facts);
+      open_output_file({path("FIFO").c_str(), name_origin::bytes},
+                       open_mode::write, &file, &facts);
   EXPECT_EQ(opened, file_status::done);
   if (opened == file_status::done) {
     EXPECT_FALSE(facts.regular);

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "files/output_file.h"
 #include "console/system-win32.h"
 #include "files/file_name.h"
+#include "files/output_file.h"
 #include "files/windows_name.h"
 
 namespace {
@@ -16,8 +16,8 @@ os_file file_of(HANDLE handle) { return reinterpret_cast<os_file>(handle); }
 
 // Returns the system's form of name, or nullptr when the name could open
 // another file than the one typed (a device, a name the system shortens).
-const wchar_t* exact_name(const char* name, system_name& buffer) {
-  if (!names_exactly_one_file(name)) return nullptr;
+const wchar_t* exact_name(const file_name& name, system_name& buffer) {
+  if (!names_exactly_one_file(name.text)) return nullptr;
   return system_file_name(name, buffer);
 }
 
@@ -38,8 +38,8 @@ HANDLE open_path(const wchar_t* path, DWORD access, DWORD disposition,
 
 }  // namespace
 
-file_status open_output_file(const char* name, open_mode mode, os_file* file,
-                             output_file_facts* facts) {
+file_status open_output_file(const file_name& name, open_mode mode,
+                             os_file* file, output_file_facts* facts) {
   static_cast<void>(mode);  // every write goes to the end in either mode
   system_name buffer;
   const wchar_t* path = exact_name(name, buffer);
@@ -69,7 +69,7 @@ file_status open_output_file(const char* name, open_mode mode, os_file* file,
   return file_status::done;
 }
 
-bool create_new_file(const char* name, os_file* file) {
+bool create_new_file(const file_name& name, os_file* file) {
   system_name buffer;
   const wchar_t* path = exact_name(name, buffer);
   if (path == nullptr) return false;
@@ -143,7 +143,7 @@ bool close_output_file(os_file file) {
   return CloseHandle(handle_of(file)) != 0;
 }
 
-bool replace_file(const char* from, const char* to) {
+bool replace_file(const file_name& from, const file_name& to) {
   system_name from_buffer;
   system_name to_buffer;
   const wchar_t* from_path = exact_name(from, from_buffer);
@@ -154,9 +154,9 @@ bool replace_file(const char* from, const char* to) {
 }
 
 // MOVEFILE_WRITE_THROUGH has put the folder's change on the disk already.
-bool sync_folder_of(const char* /*name*/) { return true; }
+bool sync_folder_of(const file_name& /*name*/) { return true; }
 
-bool remove_output_file(const char* name) {
+bool remove_output_file(const file_name& name) {
   system_name buffer;
   const wchar_t* path = exact_name(name, buffer);
   return path != nullptr && DeleteFileW(path) != 0;

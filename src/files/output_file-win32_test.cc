@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "files/output_file.h"
 #include "files/delete_file.h"
+#include "files/output_file.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -13,8 +13,8 @@ using OutputFileWin32Test = TempFolderTest;
 TEST_F(OutputFileWin32Test, ANameOpensExactlyThatFileOrNothing) {
   os_file file = 0;
   output_file_facts facts{};
-  ASSERT_EQ(open_output_file(path("HUB.CFG").c_str(), open_mode::write, &file,
-                             &facts),
+  ASSERT_EQ(open_output_file({path("HUB.CFG").c_str(), name_origin::bytes},
+                             open_mode::write, &file, &facts),
             file_status::done);
   EXPECT_TRUE(close_output_file(file));
   const struct {
@@ -24,14 +24,18 @@ TEST_F(OutputFileWin32Test, ANameOpensExactlyThatFileOrNothing) {
   for (const auto& c : cases) {
     std::string name = path(c.name);
     for (open_mode mode : {open_mode::write, open_mode::append}) {
-      EXPECT_EQ(open_output_file(name.c_str(), mode, &file, &facts),
+      EXPECT_EQ(open_output_file({name.c_str(), name_origin::bytes}, mode,
+                                 &file, &facts),
                 file_status::failed)
           << c.name;
     }
-    EXPECT_EQ(delete_file(name.c_str()), delete_result::not_found) << c.name;
+    EXPECT_EQ(delete_file({name.c_str(), name_origin::bytes}),
+              delete_result::not_found)
+        << c.name;
   }
   // HUB.CFG itself is still there, untouched by the names above.
-  EXPECT_EQ(delete_file(path("HUB.CFG").c_str()), delete_result::deleted);
+  EXPECT_EQ(delete_file({path("HUB.CFG").c_str(), name_origin::bytes}),
+            delete_result::deleted);
 }
 
 }  // namespace

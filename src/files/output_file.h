@@ -1,14 +1,17 @@
 // The file system as the configuration writer sees it: raw calls that open,
 // read, write, cut, sync, rename and remove files, unbuffered. Names are
-// code page 437 text, as typed. output_file-posix.cc and output_file-win32.cc
-// implement it; testing/file_system_fake.cc stands in for both in the tests
-// and the fuzzer. What both platforms do with these calls (the backup, the
-// truncation after it) is config_file/output_open.cc's.
+// code page 437 text, as typed, with their origin (files/file_name.h).
+// output_file-posix.cc and output_file-win32.cc implement it;
+// testing/file_system_fake.cc stands in for both in the tests and the fuzzer.
+// What both platforms do with these calls (the backup, the truncation after it)
+// is config_file/output_open.cc's.
 #ifndef ZEPH_FILES_OUTPUT_FILE_H_
 #define ZEPH_FILES_OUTPUT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
+
+#include "files/file_name.h"
 
 // How a configuration file is opened: emptied, or written at its end.
 enum class open_mode { write, append };
@@ -38,12 +41,12 @@ struct output_file_facts {
 // returns failed when the file cannot be opened or another session holds
 // its lock, interrupted when an interrupt arrived first (the open may wait,
 // as for the reader of a FIFO). In append mode every write goes to the end.
-file_status open_output_file(const char* name, open_mode mode, os_file* file,
-                             output_file_facts* facts);
+file_status open_output_file(const file_name& name, open_mode mode,
+                             os_file* file, output_file_facts* facts);
 
 // Creates the file of that name, which must not exist, for writing only.
 // Sets *file and returns true; false when it exists or cannot be made.
-bool create_new_file(const char* name, os_file* file);
+bool create_new_file(const file_name& name, os_file* file);
 
 // Reads at most size bytes of file at offset into data and sets *got to the
 // bytes read (0 at the end). Returns false when the read failed.
@@ -71,14 +74,14 @@ bool close_output_file(os_file file);
 
 // Gives the file named from the name to, replacing any file of that name,
 // and waits until the change is on the disk. Returns true when it is done.
-bool replace_file(const char* from, const char* to);
+bool replace_file(const file_name& from, const file_name& to);
 
 // Makes the entries of the folder that holds the file of that name (its
 // creation, a rename into it) last a power cut. Returns true when they do,
 // or when the system has no such step.
-bool sync_folder_of(const char* name);
+bool sync_folder_of(const file_name& name);
 
 // Removes the file of that name. Returns true when it is gone.
-bool remove_output_file(const char* name);
+bool remove_output_file(const file_name& name);
 
 #endif  // ZEPH_FILES_OUTPUT_FILE_H_

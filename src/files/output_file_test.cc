@@ -22,15 +22,18 @@ TEST_F(OutputFileTest, ASecondOpenOfAnOpenFileIsRefused) {
     os_file first = -1;
     os_file second = -1;
     output_file_facts facts{};
-    ASSERT_EQ(open_output_file(name.c_str(), open_mode::append, &first, &facts),
+    ASSERT_EQ(open_output_file({name.c_str(), name_origin::bytes},
+                               open_mode::append, &first, &facts),
               file_status::done)
         << mode_name;
-    EXPECT_EQ(open_output_file(name.c_str(), mode, &second, &facts),
+    EXPECT_EQ(open_output_file({name.c_str(), name_origin::bytes}, mode,
+                               &second, &facts),
               file_status::failed)
         << mode_name;
     EXPECT_TRUE(close_output_file(first)) << mode_name;
     // Free again once the first session closes.
-    ASSERT_EQ(open_output_file(name.c_str(), mode, &second, &facts),
+    ASSERT_EQ(open_output_file({name.c_str(), name_origin::bytes}, mode,
+                               &second, &facts),
               file_status::done)
         << mode_name;
     EXPECT_TRUE(close_output_file(second)) << mode_name;
@@ -41,7 +44,8 @@ TEST_F(OutputFileTest, TheOpenTellsWhatItFoundAndEmptiesNothing) {
   const std::string name = path("F.CFG");
   os_file file = -1;
   output_file_facts facts{};
-  ASSERT_EQ(open_output_file(name.c_str(), open_mode::write, &file, &facts),
+  ASSERT_EQ(open_output_file({name.c_str(), name_origin::bytes},
+                             open_mode::write, &file, &facts),
             file_status::done);
   EXPECT_TRUE(facts.created);
   EXPECT_TRUE(facts.regular);
@@ -51,7 +55,8 @@ TEST_F(OutputFileTest, TheOpenTellsWhatItFoundAndEmptiesNothing) {
   EXPECT_TRUE(sync_output_file(file));
   EXPECT_TRUE(close_output_file(file));
 
-  ASSERT_EQ(open_output_file(name.c_str(), open_mode::write, &file, &facts),
+  ASSERT_EQ(open_output_file({name.c_str(), name_origin::bytes},
+                             open_mode::write, &file, &facts),
             file_status::done);
   EXPECT_FALSE(facts.created);
   EXPECT_TRUE(facts.regular);
@@ -67,7 +72,8 @@ TEST_F(OutputFileTest, TheOpenTellsWhatItFoundAndEmptiesNothing) {
   EXPECT_EQ(std::filesystem::file_size(name), 2u);
 
   // What the cut kept and the write put after it.
-  ASSERT_EQ(open_output_file(name.c_str(), open_mode::append, &file, &facts),
+  ASSERT_EQ(open_output_file({name.c_str(), name_origin::bytes},
+                             open_mode::append, &file, &facts),
             file_status::done);
   EXPECT_EQ(facts.size, 2u);
   EXPECT_TRUE(read_output_file(file, 0, bytes, sizeof bytes, &got));

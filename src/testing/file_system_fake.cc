@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "files/output_file.h"
 #include "files/delete_file.h"
+#include "files/output_file.h"
 
 namespace {
 
@@ -116,9 +116,11 @@ int fake_syncs() { return syncs; }
 
 const std::string& fake_files_misuse() { return misuse; }
 
-file_status open_output_file(const char* name, open_mode mode, os_file* file,
-                             output_file_facts* facts) {
+file_status open_output_file(const file_name& named, open_mode mode,
+                             os_file* file, output_file_facts* facts) {
   static_cast<void>(mode);
+  // Named by text alone: the origin changes only the system's form.
+  const char* name = named.text;
   if (std::any_of(handles.begin(), handles.end(), [](const open_file& other) {
         return other.open && other.configuration;
       })) {
@@ -138,7 +140,8 @@ file_status open_output_file(const char* name, open_mode mode, os_file* file,
   return file_status::done;
 }
 
-bool create_new_file(const char* name, os_file* file) {
+bool create_new_file(const file_name& named, os_file* file) {
+  const char* name = named.text;
   if (!openable(name) || files.count(name) != 0 || new_files_refused) {
     return false;
   }
@@ -200,20 +203,23 @@ bool close_output_file(os_file file) {
   return true;
 }
 
-bool replace_file(const char* from, const char* to) {
-  auto source = files.find(from);
-  if (source == files.end() || !openable(to)) return false;
+bool replace_file(const file_name& from, const file_name& to) {
+  auto source = files.find(from.text);
+  if (source == files.end() || !openable(to.text)) return false;
   std::string content = source->second;
   files.erase(source);
-  files[to] = content;
+  files[to.text] = content;
   return true;
 }
 
-bool sync_folder_of(const char* /*name*/) { return !syncs_fail; }
+bool sync_folder_of(const file_name& /*name*/) { return !syncs_fail; }
 
-bool remove_output_file(const char* name) { return files.erase(name) != 0; }
+bool remove_output_file(const file_name& name) {
+  return files.erase(name.text) != 0;
+}
 
-delete_result delete_file(const char* name) {
+delete_result delete_file(const file_name& named) {
+  const char* name = named.text;
   if (directories.count(name) != 0) return delete_result::access_denied;
   auto file = files.find(name);
   if (file == files.end()) return delete_result::not_found;
