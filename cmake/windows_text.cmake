@@ -6,10 +6,12 @@
 cmake_minimum_required(VERSION 3.16)
 
 if(GROFF)
-  # The ASCII device lacks the guillemets of the title: < and > stand in.
+  # The ASCII device lacks the guillemets of the title, and the letters of
+  # the examples of names: < and > stand in, and the German spellings.
   get_filename_component(folder "${OUTPUT}" DIRECTORY)
   set(fallbacks "${folder}/ascii-fallbacks.tmac")
-  file(WRITE "${fallbacks}" ".fchar \\[Fo] <\n.fchar \\[Fc] >\n")
+  file(WRITE "${fallbacks}" ".fchar \\[Fo] <\n.fchar \\[Fc] >\n"
+       ".fchar \\[:u] ue\n.fchar \\[ss] ss\n")
   # -rHY=0: no word is cut at a line's end, so that a search finds it.
   execute_process(
     COMMAND "${GROFF}" -man -Tascii -P-cbou -rHY=0 "${fallbacks}" "${INPUT}"
