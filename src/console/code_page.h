@@ -24,9 +24,9 @@ char32_t unicode_of_cp437(unsigned char byte);
 // 437 lacks it. Characters below 0x80 are their own bytes.
 int cp437_of_unicode(char32_t character);
 
-// The result of turning UTF-8 into code page 437.
+// The result of turning UTF-8 or UTF-16 into code page 437.
 struct decoded_text {
-  std::size_t used;     // bytes of the UTF-8 text taken
+  std::size_t used;     // UTF-8 bytes or UTF-16 units of the text taken
   std::size_t written;  // code page 437 bytes written
   input_flaw flaw;      // the worst flaw met
 };

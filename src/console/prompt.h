@@ -31,11 +31,12 @@ void start_input(bool unmarked_utf8 = false);
 // digits); in yes_no mode, upper-cases its first character and returns 0 when
 // it is exactly "Y" or "N", otherwise tells the operator and returns -1.
 //
-// A line that cannot be taken whole (longer than 79 characters, holding a
-// NUL byte, or typed at a terminal with a character that code page 437 lacks
-// or a control character) is refused and the prompt written again. Never
-// returns once the input has ended or an interrupt has arrived: the program
-// ends there.
+// A line that cannot be taken whole is refused and the prompt written
+// again, typed at a terminal and read from an answer file alike: one longer
+// than 79 characters, or holding a NUL byte, a control character other than
+// tab and carriage return, or a character that code page 437 lacks (which
+// only UTF-8 and UTF-16 can bring). Never returns once the input has ended
+// or an interrupt has arrived: the program ends there.
 //
 // The prompt is a string_view, so that a literal's length is known where it
 // is written: an answer file may ask the same questions a million times, and

@@ -1,6 +1,7 @@
 #include "console/report.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 
 #include "console/hooks.h"
@@ -37,8 +38,6 @@ void tell_error_output(const char* text) {
 void start_report() { lines_taken = 0; }
 
 void count_input_line() { ++lines_taken; }
-
-std::size_t input_lines_taken() { return lines_taken; }
 
 void tell_refusal(const char* text) {
   write_text(text);

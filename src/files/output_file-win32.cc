@@ -153,7 +153,10 @@ bool replace_file(const file_name& from, const file_name& to) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-// MOVEFILE_WRITE_THROUGH has put the folder's change on the disk already.
+// Windows needs no step of its own for the folder: the change that a rename
+// makes in it is on the disk already with MOVEFILE_WRITE_THROUGH, and the
+// entry that a Create adds is among the file's metadata, which the file's
+// own sync, FlushFileBuffers, commits.
 bool sync_folder_of(const file_name& /*name*/) { return true; }
 
 bool remove_output_file(const file_name& name) {
