@@ -55,6 +55,16 @@ bool cannot_be_synced(int error) {
   return error == EINVAL || error == EROFS || error == ENOTSUP;
 }
 
+// Syncs fd, again after an interrupt, as the call may be ended by one
+// (on a network file system) before it is done. Returns true when it is
+// synced or cannot be.
+bool sync_descriptor(int fd) {
+  for (;;) {
+    if (fsync(fd) == 0) return true;
+    if (errno != EINTR) return cannot_be_synced(errno);
+  }
+}
+
 }  // namespace
 
 file_status open_output_file(const file_name& name, open_mode mode,
@@ -162,8 +172,7 @@ bool resize_output_file(os_file file, std::uint64_t size) {
 }
 
 bool sync_output_file(os_file file) {
-  if (fsync(static_cast<int>(file)) == 0) return true;
-  return cannot_be_synced(errno);
+  return sync_descriptor(static_cast<int>(file));
 }
 
 bool close_output_file(os_file file) {
@@ -196,7 +205,7 @@ bool sync_folder_of(const file_name& name) {
   bool interrupted = false;
   int fd = open_path(folder, O_RDONLY | O_DIRECTORY, &interrupted);
   if (fd < 0) return false;
-  bool synced = fsync(fd) == 0 || cannot_be_synced(errno);
+  bool synced = sync_descriptor(fd);
   close(fd);
   return synced;
 }

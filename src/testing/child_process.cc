@@ -296,15 +296,23 @@ child_process start_child(const std::vector<std::string>& command,
       [](const std::string& word) { return const_cast<char*>(word.c_str()); });
   plan.arguments.push_back(nullptr);
   if (!options.input_file.empty()) plan.input_file = options.input_file.c_str();
-  // The test's environment, with TERM as the options say.
+  // The test's environment, with TERM and the others as the options say.
   std::vector<std::string> environment;
+  auto replaced = [&options](const char* variable) {
+    if (std::strncmp(variable, "TERM=", 5) == 0) return true;
+    return std::any_of(options.environment.begin(), options.environment.end(),
+                       [variable](const std::string& set) {
+                         std::size_t name = set.find('=') + 1;
+                         return std::strncmp(variable, set.c_str(), name) == 0;
+                       });
+  };
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    if (std::strncmp(*variable, "TERM=", 5) != 0) {
-      environment.emplace_back(*variable);
-    }
+    if (!replaced(*variable)) environment.emplace_back(*variable);
   }
   if (options.term != nullptr)
     environment.push_back(std::string("TERM=") + options.term);
+  environment.insert(environment.end(), options.environment.begin(),
+                     options.environment.end());
   for (std::string& variable : environment) {
     plan.environment.push_back(variable.data());
   }

@@ -38,6 +38,9 @@ struct child_options {
   // Signals blocked in the child's signal mask before exec, as some service
   // managers and wrappers leave them.
   std::vector<int> blocked_signals;
+  // Variables set in the child's environment, each "NAME=value", in place
+  // of the test's own of that name.
+  std::vector<std::string> environment;
   // When not 0, the largest file the child may write (setrlimit's
   // RLIMIT_FSIZE, as "ulimit -f" sets it), in bytes.
   unsigned long file_size_limit = 0;
