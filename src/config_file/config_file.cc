@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config_file/output_open.h"
+#include "console/code_page.h"
 
 // The lines are kept here, not in a stdio stream, so that writing them out
 // can wait for a slow file (a FIFO) and still be ended by an interrupt, and
@@ -44,9 +45,6 @@ config_stream open_stream;
 // Every line ends with CR LF, on every platform.
 constexpr char line_end[] = "\r\n";
 constexpr std::size_t line_end_size = sizeof line_end - 1;
-
-// The DOS end-of-file mark, which an editor of the time put after the text.
-constexpr char end_of_file_byte = '\x1a';
 
 // Returns the bytes of data up to and with its last line feed; 0 when it has
 // none.

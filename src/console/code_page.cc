@@ -33,7 +33,8 @@ constexpr char32_t no_character = 0xFFFFFFFF;
 input_flaw flaw_of_typed_byte(unsigned char byte) {
   // NUL is left to the reader, which refuses it from every input.
   bool control = (byte < 0x20 || byte == 0x7F) && byte != '\0' &&
-                 byte != '\t' && byte != '\r' && byte != '\n' && byte != 0x1A;
+                 byte != '\t' && byte != '\r' && byte != '\n' &&
+                 byte != static_cast<unsigned char>(end_of_file_byte);
   return control ? input_flaw::control_character : input_flaw::none;
 }
 
@@ -50,7 +51,8 @@ input_flaw store(char32_t character, char* output, std::size_t* written) {
 }
 
 bool ends_line(char32_t character) {
-  return character == '\n' || character == 0x1A;
+  return character == '\n' ||
+         character == static_cast<unsigned char>(end_of_file_byte);
 }
 
 // Returns the length of the UTF-8 sequence that lead begins, or 0 when lead

@@ -8,6 +8,16 @@
 
 #include <cstddef>
 
+// The DOS end-of-file mark, Ctrl-Z: an editor of the time put it after the
+// text, and the input ends at it.
+constexpr char end_of_file_byte = '\x1a';
+
+// Returns c upper-cased when it is a letter a to z; every other byte, the
+// letters of code page 437 beyond ASCII among them, stays as it is.
+constexpr char upper_case_letter(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // What converting typed text into code page 437 met besides text it stores.
 // The worse of two flaws is the greater.
 enum class input_flaw {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/code_page.h"
 #include "console/hooks.h"
 #include "console/report.h"
 #include "console/screen.h"
@@ -44,9 +45,6 @@ std::size_t next_special = unknown;
 // worked out and the index itself, so a line that ends before it needs no
 // look for them.
 std::size_t plain_end = 0;
-
-// The DOS end-of-file mark: the input ends at it.
-constexpr char end_of_file_byte = '\x1a';
 
 // What read_line found, the worst first when a line has several faults.
 enum class line_result {
@@ -305,10 +303,6 @@ std::int32_t from_unsigned(std::uint32_t value) {
   // implementation-defined before C++20.
   if (value <= 0x7fffffffu) return static_cast<std::int32_t>(value);
   return static_cast<std::int32_t>(value - 0x80000000u) - 0x7fffffff - 1;
-}
-
-char upper_case_letter(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Returns the decimal number at the start of text: after optional white space

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "console/code_page.h"
+
 namespace {
 
 // The devices that every folder holds, by the part of a name before its
@@ -13,15 +15,11 @@ constexpr const char* plain_devices[] = {"CON",    "PRN",     "AUX",   "NUL",
                                          "CONIN$", "CONOUT$", "CLOCK$"};
 constexpr const char* numbered_devices[] = {"COM", "LPT"};
 
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Returns true when the size characters at text are word, in any case.
 bool same_word(const char* text, std::size_t size, const char* word) {
   if (std::strlen(word) != size) return false;
   for (std::size_t i = 0; i < size; ++i) {
-    if (upper(text[i]) != word[i]) return false;
+    if (upper_case_letter(text[i]) != word[i]) return false;
   }
   return true;
 }
