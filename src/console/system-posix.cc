@@ -203,25 +203,13 @@ bool ignored_at_start(int signal_number) {
   return previous.sa_handler == SIG_IGN;
 }
 
-// Writes all of data to fd. Returns false when an interrupt arrived first.
+// Writes all of data to fd, whoever made it blocking or not. Returns false
+// when an interrupt arrived first; a write that failed is given up, since
+// nobody can be told of it.
 bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = 0;
-    if (run_in_zone([&] { written = write(fd, data, size); }) !=
-        zone_result::done) {
-      return false;
-    }
-    if (written > 0) {
-      data += written;
-      size -= static_cast<std::size_t>(written);
-    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Whoever gave us the descriptor made it non-blocking.
-      if (!wait_for_descriptor(fd, POLLOUT)) return false;
-    } else if (written == 0 || errno != EINTR) {
-      return true;  // given up: nobody can be told
-    }
-  }
-  return true;
+  std::size_t written = 0;
+  return write_fully(fd, data, size, write_kind::interruptible, &written) !=
+         write_result::interrupted;
 }
 
 // Returns true when the terminal on standard input has hung up.
@@ -291,6 +279,33 @@ bool wait_for_descriptor(int fd, short events) {
     }
     if (ready != 0 && !(ready < 0 && errno == EINTR)) return true;
   }
+}
+
+write_result write_fully(int fd, const char* data, std::size_t size,
+                         write_kind kind, std::size_t* written) {
+  *written = 0;
+  while (*written < size) {
+    ssize_t count = 0;
+    int error = 0;
+    auto write_rest = [&] {
+      count = write(fd, data + *written, size - *written);
+      error = errno;
+    };
+    if (kind == write_kind::never_blocks) {
+      write_rest();
+    } else if (run_in_zone(write_rest) != zone_result::done) {
+      return write_result::interrupted;
+    }
+    errno = error;
+    if (count > 0) {
+      *written += static_cast<std::size_t>(count);
+    } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!wait_for_descriptor(fd, POLLOUT)) return write_result::interrupted;
+    } else if (count == 0 || errno != EINTR) {
+      return write_result::failed;
+    }
+  }
+  return write_result::done;
 }
 
 int open_interruptibly(const char* path, int flags, mode_t mode,

@@ -6,9 +6,33 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+
 // Waits until the descriptor is ready for events (as poll() takes them).
 // Returns false when an interrupt arrived first.
 bool wait_for_descriptor(int fd, short events);
+
+// How write_fully's writes meet an interrupt.
+enum class write_kind {
+  // A descriptor that may block, as another program handed it over
+  // (standard output): each write runs in a blocking zone, so that an
+  // interrupt ends it, and none is begun after one.
+  interruptible,
+  // A descriptor that the program made non-blocking itself: its writes never
+  // wait, and go on after an interrupt, so that a file still takes the lines
+  // handed to it; only the wait for room ends at one.
+  never_blocks,
+};
+
+// How write_fully ended.
+enum class write_result { done, failed, interrupted };
+
+// Writes the size bytes at data to fd, waiting in poll() while a
+// non-blocking fd has no room, and sets *written to the bytes that fd took.
+// Returns done; failed when a write failed (errno set) or took nothing;
+// interrupted when an interrupt ended a write or a wait.
+write_result write_fully(int fd, const char* data, std::size_t size,
+                         write_kind kind, std::size_t* written);
 
 // Opens path as open() does, which may wait (for the reader of a FIFO, say).
 // Returns the descriptor, or -1 with errno set; *interrupted tells whether an

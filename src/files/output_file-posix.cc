@@ -1,6 +1,5 @@
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,19 +148,18 @@ bool read_output_file(os_file file, std::uint64_t offset, char* data,
 
 file_status write_output_file(os_file file, const char* data, std::size_t size,
                               std::size_t* written) {
-  int fd = static_cast<int>(file);
-  *written = 0;
-  while (*written < size) {
-    ssize_t count = write(fd, data + *written, size - *written);
-    if (count > 0) {
-      *written += static_cast<std::size_t>(count);
-    } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!wait_for_descriptor(fd, POLLOUT)) return file_status::interrupted;
-    } else if (count == 0 || errno != EINTR) {
+  // Made non-blocking at its open, so that after an interrupt the file still
+  // takes what it can without a wait.
+  switch (write_fully(static_cast<int>(file), data, size,
+                      write_kind::never_blocks, written)) {
+    case write_result::done:
+      return file_status::done;
+    case write_result::failed:
       return file_status::failed;
-    }
+    case write_result::interrupted:
+      break;
   }
-  return file_status::done;
+  return file_status::interrupted;
 }
 
 bool resize_output_file(os_file file, std::uint64_t size) {
