@@ -44,7 +44,7 @@ std::int16_t read_menu_choice() {
 }  // namespace
 
 int run_command_loop(const program_options& options) {
-  start_session(options.utf_8, options.strict);
+  start_session(options.encoding, options.strict);
   show_banner();
   for (;;) {
     std::int16_t choice = read_menu_choice();

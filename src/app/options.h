@@ -1,29 +1,41 @@
-// The command line: the options every command-line tool answers, and the two
+// The command line: the options every command-line tool answers, and those
 // that change how the answers are read.
 #ifndef ZEPH_APP_OPTIONS_H_
 #define ZEPH_APP_OPTIONS_H_
+
+#include "console/typing.h"
 
 // What the command line asks the program to do.
 enum class option_action {
   run,      // the dialog
   help,     // the usage, on standard output
   version,  // the name, the version and the licence, on standard output
-  refuse,   // an argument the program does not know, told on standard error
+  refuse,   // an argument the program cannot take, told on standard error
+};
+
+// Why an argument was refused.
+enum class option_refusal {
+  unknown_option,    // not an option of the program
+  missing_argument,  // --encoding with nothing after it
+  unknown_encoding,  // --encoding with a name it does not offer
 };
 
 struct program_options {
   option_action action = option_action::run;
-  // --utf-8: input without a byte-order mark is UTF-8.
-  bool utf_8 = false;
+  // --encoding=NAME, or --utf-8: how input without a byte-order mark is
+  // read.
+  answer_encoding encoding = answer_encoding::detect;
   // --strict: the first refused or failed answer ends the program.
   bool strict = false;
-  // The argument that was refused, or nullptr.
+  // For a refusal: why, and the argument (or, for an encoding, the name).
+  option_refusal refusal = option_refusal::unknown_option;
   const char* refused = nullptr;
 };
 
 // Returns what the arguments argv[1] to argv[argc - 1] ask for, read from
 // left to right as GNU's tools read them: the first of --help, --version and
-// an unknown argument decides.
+// an argument that cannot be taken decides. On Windows /? and -? are --help,
+// as its own programs take them.
 program_options parse_options(int argc, const char* const* argv);
 
 // Writes what a command line that does not run the dialog asks for: the

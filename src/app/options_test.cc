@@ -5,7 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "testing/session.h"
+
 namespace {
+
+#ifdef _WIN32
+constexpr bool on_windows = true;
+#else
+constexpr bool on_windows = false;
+#endif
+
+program_options parse(const std::vector<const char*>& arguments) {
+  std::vector<const char*> argv = {"zeph"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return parse_options(static_cast<int>(argv.size()), argv.data());
+}
 
 TEST(OptionsTest, TheFirstOfHelpVersionAndAnUnknownArgumentDecides) {
   const struct {
@@ -59,22 +73,110 @@ TEST(OptionsTest, TheFirstOfHelpVersionAndAnUnknownArgumentDecides) {
        false,
        false},
       {"an empty argument", {""}, "", option_action::refuse, false, false},
+      {"/? on Windows only",
+       {"/?"},
+       on_windows ? "" : "/?",
+       on_windows ? option_action::help : option_action::refuse,
+       false,
+       false},
+      {"-? on Windows only",
+       {"-?"},
+       on_windows ? "" : "-?",
+       on_windows ? option_action::help : option_action::refuse,
+       false,
+       false},
+      {"/? after an unknown one",
+       {"/x", "/?"},
+       "/x",
+       option_action::refuse,
+       false,
+       false},
   };
   for (const auto& c : cases) {
-    std::vector<const char*> argv = {"zeph"};
-    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    program_options options =
-        parse_options(static_cast<int>(argv.size()), argv.data());
+    program_options options = parse(c.arguments);
     EXPECT_EQ(options.action, c.action) << c.name;
     if (c.action == option_action::refuse) {
       ASSERT_NE(options.refused, nullptr) << c.name;
       EXPECT_EQ(options.refused, c.refused) << c.name;
+      EXPECT_EQ(options.refusal, option_refusal::unknown_option) << c.name;
     }
     if (c.action == option_action::run) {
-      EXPECT_EQ(options.utf_8, c.utf_8) << c.name;
+      EXPECT_EQ(options.encoding == answer_encoding::utf8, c.utf_8) << c.name;
       EXPECT_EQ(options.strict, c.strict) << c.name;
     }
   }
+}
+
+TEST(OptionsTest, EncodingNamesOneOfSixInAnyCaseTheLastOneWinning) {
+  const struct {
+    std::vector<const char*> arguments;
+    answer_encoding encoding;
+  } cases[] = {
+      {{}, answer_encoding::detect},
+      {{"--encoding=cp437"}, answer_encoding::cp437},
+      {{"--encoding=utf-8"}, answer_encoding::utf8},
+      {{"--encoding=UTF-8"}, answer_encoding::utf8},
+      {{"--encoding=utf-16le"}, answer_encoding::utf16le},
+      {{"--encoding=UTF-16BE"}, answer_encoding::utf16be},
+      {{"--encoding=Cp850"}, answer_encoding::cp850},
+      {{"--encoding=CP1252"}, answer_encoding::cp1252},
+      {{"--encoding", "cp850"}, answer_encoding::cp850},
+      {{"--utf-8", "--encoding=cp437"}, answer_encoding::cp437},
+      {{"--encoding=cp1252", "--utf-8"}, answer_encoding::utf8},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    for (const char* argument : c.arguments)
+      name += std::string(argument) + " ";
+    program_options options = parse(c.arguments);
+    EXPECT_EQ(options.action, option_action::run) << name;
+    EXPECT_EQ(options.encoding, c.encoding) << name;
+  }
+}
+
+TEST(OptionsTest, AnEncodingNotOfferedIsAUsageErrorOfStatus2) {
+  const std::string try_help = "Try 'zeph --help' for more information.\n";
+  const std::string offered =
+      "': cp437, utf-8, utf-16le, utf-16be, cp850 or cp1252\n";
+  const struct {
+    std::vector<const char*> arguments;
+    std::string error;
+  } cases[] = {
+      {{"--encoding=latin1"}, "zeph: unknown encoding 'latin1" + offered},
+      {{"--encoding="}, "zeph: unknown encoding '" + offered},
+      {{"--encoding=utf8"}, "zeph: unknown encoding 'utf8" + offered},
+      {{"--encoding=utf-8x"}, "zeph: unknown encoding 'utf-8x" + offered},
+      {{"--encoding=cp43"}, "zeph: unknown encoding 'cp43" + offered},
+      {{"--encoding", "437"}, "zeph: unknown encoding '437" + offered},
+      {{"--encoding"}, "zeph: option '--encoding' requires an argument\n"},
+      {{"--encoding=bogus", "--help"},
+       "zeph: unknown encoding 'bogus" + offered},
+      {{"--encodings=utf-8"},
+       "zeph: unrecognized option '--encodings=utf-8'\n"},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    for (const char* argument : c.arguments)
+      name += std::string(argument) + " ";
+    program_options options = parse(c.arguments);
+    EXPECT_EQ(options.action, option_action::refuse) << name;
+    session_result run = run_call(
+        fake_console{}, [&] { EXPECT_EQ(answer_options(options), 2) << name; });
+    EXPECT_EQ(run.error, c.error + try_help) << name;
+    EXPECT_EQ(run.output, "") << name;
+  }
+}
+
+TEST(OptionsTest, TheHelpEndsWithWhereTheManualIs) {
+  session_result run = run_call(
+      fake_console{}, [] { EXPECT_EQ(answer_options(parse({"--help"})), 0); });
+  const std::string ending = on_windows
+                                 ? "\nFull documentation: MANUAL.txt, beside "
+                                   "zeph.exe\n"
+                                 : "\nFull documentation: man zeph\n";
+  ASSERT_GE(run.output.size(), ending.size());
+  EXPECT_EQ(run.output.substr(run.output.size() - ending.size()), ending);
+  EXPECT_NE(run.output.find("--encoding=NAME"), std::string::npos);
 }
 
 }  // namespace

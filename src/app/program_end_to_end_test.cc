@@ -69,8 +69,41 @@ TEST_F(ZephTest, TheOptionsEveryToolAnswers) {
   std::vector<std::string> command = zeph_nopause();
   command.push_back("--help");
   child_result help = run_child(command, "", directory_);
-  for (const char* word : {"--utf-8", "--strict", "--version", "man zeph"}) {
+  for (const char* word :
+       {"--utf-8", "--strict", "--version", "Full documentation: "}) {
     EXPECT_NE(help.output.find(word), std::string::npos) << word;
+  }
+}
+
+TEST_F(ZephTest, TheHelpIsAskedForAsThePlatformAsksAndSaysWhereTheManualIs) {
+  const bool windows = as_windows_program();
+  const std::string manual =
+      windows ? "\nFull documentation: MANUAL.txt, beside zeph.exe\n"
+              : "\nFull documentation: man zeph\n";
+  std::vector<std::string> asking = {"--help"};
+  if (windows) asking.insert(asking.end(), {"/?", "-?"});
+  for (const std::string& argument : asking) {
+    std::vector<std::string> command = zeph_nopause();
+    command.push_back(argument);
+    child_result result = run_child(command, "5\n", directory_);
+    EXPECT_EQ(result.status, 0) << argument;
+    EXPECT_EQ(result.output.rfind("Usage: zeph [OPTION]...\n", 0), 0u)
+        << argument;
+    ASSERT_GE(result.output.size(), manual.size()) << argument;
+    EXPECT_EQ(result.output.substr(result.output.size() - manual.size()),
+              manual)
+        << argument;
+    EXPECT_EQ(result.error, "") << argument;
+  }
+  if (!windows) {
+    // A POSIX shell's user means a file by /?.
+    std::vector<std::string> command = zeph_nopause();
+    command.push_back("/?");
+    child_result result = run_child(command, "5\n", directory_);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_BYTES_EQ(result.error,
+                    "zeph: unrecognized option '/?'\n"
+                    "Try 'zeph --help' for more information.\n");
   }
 }
 

@@ -134,14 +134,14 @@ void start_output() {
   start_screen();
 }
 
-void start_session(bool utf_8, bool strict) {
+void start_session(answer_encoding unmarked, bool strict) {
   system_start();
   // Whatever a previous program left the terminal in, the dialog needs its
   // own modes; the operator gets the old ones back at the end.
   terminal_save_modes();
   terminal_set_dialog_modes();
   start_screen();
-  start_input(utf_8);
+  start_input(unmarked);
   start_shutdown(strict);
 }
 

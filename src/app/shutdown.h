@@ -7,6 +7,8 @@
 #ifndef ZEPH_APP_SHUTDOWN_H_
 #define ZEPH_APP_SHUTDOWN_H_
 
+#include "console/typing.h"
+
 // Sets the console's hooks to the ends of this file, with no command
 // running and no answer refused. With strict (--strict), the first refused
 // or failed answer from a file ends the program. Called once at start.
@@ -17,9 +19,10 @@ void start_shutdown(bool strict = false);
 void start_output();
 
 // Starts a session of the dialog: the system, the terminal in the dialog's
-// modes (the old ones kept for the end), the screen, the input (utf_8:
-// --utf-8) and the ends above (strict: --strict). Called once at start.
-void start_session(bool utf_8, bool strict);
+// modes (the old ones kept for the end), the screen, the input (unmarked:
+// how an answer file without a byte-order mark is read, --encoding) and the
+// ends above (strict: --strict). Called once at start.
+void start_session(answer_encoding unmarked, bool strict);
 
 // Ends a session at Exit: writes out the screen and gives the terminal its
 // old modes back. Returns the exit status, as session_status.

@@ -49,6 +49,26 @@ struct decoded_text {
 decoded_text decode_utf8_line(const char* text, std::size_t size, char* output,
                               std::size_t capacity, bool more_may_follow);
 
+// What the bytes at the start of a text are as UTF-8.
+enum class utf8_start {
+  well_formed,  // a whole character, whether or not code page 437 has it
+  malformed,    // no character begins so
+  cut,          // the start of one, whose rest the text does not hold
+};
+
+// Returns what the size bytes at text, at least one, begin with as UTF-8.
+utf8_start utf8_sequence_start(const char* text, std::size_t size);
+
+// The single-byte code pages that an answer file may be in besides 437.
+enum class single_byte_page { cp850, cp1252 };
+
+// decode_utf8_line for text in page, a byte a character, which no read can
+// cut: a byte that page leaves without a character, or one whose character
+// code page 437 lacks, is written as '?' and flagged.
+decoded_text decode_single_byte_line(single_byte_page page, const char* text,
+                                     std::size_t size, char* output,
+                                     std::size_t capacity);
+
 // Writes the UTF-8 form of [text, text + size), code page 437, to output,
 // which must have room for 3 * size bytes. Returns the bytes written.
 std::size_t encode_utf8(const char* text, std::size_t size, char* output);

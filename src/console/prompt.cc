@@ -328,14 +328,14 @@ std::int32_t parse_number(const char* text) {
 
 }  // namespace
 
-void start_input(bool unmarked_utf8) {
+void start_input(answer_encoding unmarked) {
   std::memset(input_line, 0, sizeof input_line);
   pending_start = 0;
   pending_end = 0;
   pending_flaw = input_flaw::none;
   input_ended = false;
   plain_end = 0;
-  start_typing(unmarked_utf8);
+  start_typing(unmarked);
   start_report();
   // Answers from a file, watched on a terminal: shown as if typed.
   show_answers = !system_input_is_terminal() && system_output_is_terminal();

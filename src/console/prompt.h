@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/typing.h"
+
 // The most characters of an answer.
 constexpr std::size_t longest_answer = 79;
 // Room for an answer and its terminating NUL.
@@ -22,9 +24,9 @@ extern answer_buffer input_line;
 enum class prompt_mode { number, yes_no };
 
 // Zero-fills input_line and starts reading standard input afresh, a pipe or
-// a file without a byte-order mark as UTF-8 with unmarked_utf8 (--utf-8).
+// a file without a byte-order mark in the encoding unmarked (--encoding).
 // Called once when the program starts.
-void start_input(bool unmarked_utf8 = false);
+void start_input(answer_encoding unmarked = answer_encoding::detect);
 
 // Writes prompt unchanged, reads the next line into buffer and, in number
 // mode, returns the line read as a 32-bit decimal number (0 when it has no

@@ -403,7 +403,7 @@ asked ask_file(const std::string& bytes, bool unmarked_utf8, std::size_t chunk,
   if (chunk != 0) console.chunks = {chunk};
   asked outcome;
   session_result run = run_call(console, [&] {
-    start_input(unmarked_utf8);
+    start_input(unmarked_utf8 ? answer_encoding::utf8 : answer_encoding::cp437);
     for (int i = 0; i < questions; ++i) {
       outcome.result = prompt_input("Q: ", input_line, prompt_mode::number);
     }
@@ -479,7 +479,7 @@ TEST(PromptInputTest, AnOddLastByteOfUtf16RefusesTheLastLineAndReadsNoMore) {
     console.input = std::string("\xff\xfeo\0k\0x", 7);
     if (chunk != 0) console.chunks = {chunk};
     session_result run = run_call(console, [] {
-      start_input(false);
+      start_input(answer_encoding::cp437);
       prompt_input("Q: ", input_line, prompt_mode::number);
     });
     EXPECT_FALSE(run.returned) << "chunk " << chunk;

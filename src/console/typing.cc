@@ -9,22 +9,34 @@ namespace {
 typing_decoder<char> utf8_typing;
 // Typing from a Windows console, as UTF-16.
 typing_decoder<wchar_t> utf16_typing;
+// An answer file in code page 850 or 1252.
+typing_decoder<char> code_page_typing;
 
 // What a pipe or a file on standard input holds, known once its first bytes
-// have been looked at for a byte-order mark.
-enum class piped_text { undecided, code_page_437, utf8, utf16le, utf16be };
+// have been looked at for a byte-order mark, and for detected text once its
+// first byte above 127 has been seen.
+enum class piped_text {
+  undecided,
+  detecting,
+  code_page_437,
+  utf8,
+  utf16le,
+  utf16be,
+  single_byte,
+};
 
 // What the pipe or file holds.
 piped_text piped = piped_text::undecided;
-// Whether a pipe or file without a mark is UTF-8 (--utf-8).
-bool unmarked_is_utf8 = false;
-// The first bytes of a pipe or file, read to look for a mark.
-char first_bytes[3];
-// The part of first_bytes that is text not yet handed on.
-std::size_t first_start = 0;
-std::size_t first_end = 0;
-// True once a read of the pipe or file reported its end, within
-// first_bytes or after: nothing is read from it after that.
+// How a pipe or file without a mark is read.
+answer_encoding unmarked_encoding = answer_encoding::detect;
+// Bytes of a pipe or file read but not yet handed on: the first ones, read
+// to look for a mark, and while the encoding is being detected those from
+// the first byte above 127 on, held until it is decided.
+char unread[1 << 16];
+std::size_t unread_start = 0;
+std::size_t unread_end = 0;
+// True once a read of the pipe or file reported its end, within unread or
+// after: nothing is read from it after that.
 bool piped_ended = false;
 // Bytes of UTF-16 read from a pipe or file, before they are paired into
 // code units.
@@ -37,6 +49,8 @@ bool has_odd_byte = false;
 constexpr unsigned char utf8_mark[] = {0xef, 0xbb, 0xbf};
 constexpr unsigned char utf16le_mark[] = {0xff, 0xfe};
 constexpr unsigned char utf16be_mark[] = {0xfe, 0xff};
+// The most bytes that a mark has.
+constexpr std::size_t longest_mark = sizeof utf8_mark;
 
 // Returns true when the size bytes at text begin mark, or could as far as
 // they go.
@@ -56,55 +70,156 @@ bool starts_with(const char* text, std::size_t size,
   return size >= mark_size && starts_like(text, mark_size, mark);
 }
 
+// Returns how a pipe or file without a mark is read.
+piped_text unmarked_text() {
+  switch (unmarked_encoding) {
+    case answer_encoding::detect:
+      return piped_text::detecting;
+    case answer_encoding::cp437:
+      return piped_text::code_page_437;
+    case answer_encoding::utf8:
+      return piped_text::utf8;
+    case answer_encoding::utf16le:
+      return piped_text::utf16le;
+    case answer_encoding::utf16be:
+      return piped_text::utf16be;
+    case answer_encoding::cp850:
+    case answer_encoding::cp1252:
+      break;
+  }
+  return piped_text::single_byte;
+}
+
 // Reads the first bytes of a pipe or file until they show whether a mark
 // begins them, and decides what the input holds. Returns data once decided,
 // or the event of a read that cut the look short.
 input_read look_for_mark() {
-  while (first_end < sizeof first_bytes) {
-    bool may_be_mark = starts_like(first_bytes, first_end, utf8_mark) ||
-                       starts_like(first_bytes, first_end, utf16le_mark) ||
-                       starts_like(first_bytes, first_end, utf16be_mark);
-    if (!may_be_mark || starts_with(first_bytes, first_end, utf16le_mark) ||
-        starts_with(first_bytes, first_end, utf16be_mark)) {
+  while (unread_end < longest_mark) {
+    bool may_be_mark = starts_like(unread, unread_end, utf8_mark) ||
+                       starts_like(unread, unread_end, utf16le_mark) ||
+                       starts_like(unread, unread_end, utf16be_mark);
+    if (!may_be_mark || starts_with(unread, unread_end, utf16le_mark) ||
+        starts_with(unread, unread_end, utf16be_mark)) {
       break;
     }
-    input_read got = system_read_input(first_bytes + first_end,
-                                       sizeof first_bytes - first_end);
+    input_read got =
+        system_read_input(unread + unread_end, longest_mark - unread_end);
     if (got.event == input_event::end) {
       piped_ended = true;
       break;
     }
     if (got.event != input_event::data) return got;
-    first_end += got.count;
+    unread_end += got.count;
   }
-  if (starts_with(first_bytes, first_end, utf8_mark)) {
+  if (starts_with(unread, unread_end, utf8_mark)) {
     piped = piped_text::utf8;
-    first_start = sizeof utf8_mark;
-  } else if (starts_with(first_bytes, first_end, utf16le_mark)) {
+    unread_start = sizeof utf8_mark;
+  } else if (starts_with(unread, unread_end, utf16le_mark)) {
     piped = piped_text::utf16le;
-    first_start = sizeof utf16le_mark;
-  } else if (starts_with(first_bytes, first_end, utf16be_mark)) {
+    unread_start = sizeof utf16le_mark;
+  } else if (starts_with(unread, unread_end, utf16be_mark)) {
     piped = piped_text::utf16be;
-    first_start = sizeof utf16be_mark;
+    unread_start = sizeof utf16be_mark;
   } else {
-    piped = unmarked_is_utf8 ? piped_text::utf8 : piped_text::code_page_437;
+    piped = unmarked_text();
   }
   return {input_event::data, 0};
 }
 
 // Reads the bytes of a pipe or file as they came, after its mark: first
-// those read to look for it.
+// those read already and held.
 input_read read_piped_bytes(char* buffer, std::size_t capacity) {
-  if (first_start < first_end) {
-    std::size_t count = std::min(capacity, first_end - first_start);
-    std::memcpy(buffer, first_bytes + first_start, count);
-    first_start += count;
+  if (unread_start < unread_end) {
+    std::size_t count = std::min(capacity, unread_end - unread_start);
+    std::memcpy(buffer, unread + unread_start, count);
+    unread_start += count;
     return {input_event::data, count};
   }
   if (piped_ended) return {input_event::end, 0};
   input_read got = system_read_input(buffer, capacity);
   if (got.event == input_event::end) piped_ended = true;
   return got;
+}
+
+// Returns the index of the first byte above 127 in [from, end) of unread, or
+// end. A block at a time without a branch, as the bytes of a long answer
+// file in ASCII all pass here.
+std::size_t find_high_byte(std::size_t from, std::size_t end) {
+  constexpr std::size_t block = 256;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(unread);
+  std::size_t at = from;
+  for (; at + block <= end; at += block) {
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < block; ++i) high |= bytes[at + i];
+    if ((high & 0x80u) != 0) break;
+  }
+  while (at < end && bytes[at] < 0x80) ++at;
+  return at;
+}
+
+// Returns true when what unread holds lets detect_encoding hand on bytes
+// or decide without a read.
+bool detection_ready() {
+  if (piped_ended) return true;
+  if (unread_start == unread_end) return false;
+  if (static_cast<unsigned char>(unread[unread_start]) < 0x80) return true;
+  return utf8_sequence_start(unread + unread_start,
+                             unread_end - unread_start) != utf8_start::cut;
+}
+
+// Hands on the bytes of a pipe or file without a mark while none is above
+// 127, as code page 437 (ASCII is the same in every encoding offered), and
+// decides at the first byte above 127: UTF-8 when a well-formed character
+// begins there, else code page 437. Returns true once decided, nothing
+// handed on; otherwise false, with *chunk the bytes handed on or the event
+// of a read.
+bool detect_encoding(char* buffer, std::size_t capacity, input_chunk* chunk) {
+  for (;;) {
+    if (unread_start == unread_end && !piped_ended) {
+      unread_start = unread_end = 0;
+      input_read got = system_read_input(unread, sizeof unread);
+      if (got.event == input_event::end) {
+        piped_ended = true;
+      } else if (got.event != input_event::data) {
+        *chunk = {got.event, 0, input_flaw::none};
+        return false;
+      }
+      unread_end = got.count;
+    }
+    if (unread_start == unread_end) {
+      *chunk = {input_event::end, 0, input_flaw::none};
+      return false;
+    }
+    std::size_t high = find_high_byte(unread_start, unread_end);
+    if (high > unread_start) {
+      std::size_t count = std::min(capacity, high - unread_start);
+      std::memcpy(buffer, unread + unread_start, count);
+      unread_start += count;
+      *chunk = {input_event::data, count, input_flaw::none};
+      return false;
+    }
+    utf8_start start =
+        utf8_sequence_start(unread + unread_start, unread_end - unread_start);
+    if (start == utf8_start::cut && !piped_ended) {
+      // The rest of the character decides: read it behind what is held.
+      std::size_t held = unread_end - unread_start;
+      std::memmove(unread, unread + unread_start, held);
+      unread_start = 0;
+      unread_end = held;
+      input_read got = system_read_input(unread + held, sizeof unread - held);
+      if (got.event == input_event::end) {
+        piped_ended = true;
+      } else if (got.event != input_event::data) {
+        *chunk = {got.event, 0, input_flaw::none};
+        return false;
+      }
+      unread_end += got.count;
+      continue;
+    }
+    piped = start == utf8_start::well_formed ? piped_text::utf8
+                                             : piped_text::code_page_437;
+    return true;
+  }
 }
 
 // Reads UTF-16 code units from a pipe or file, each made of two bytes in
@@ -137,14 +252,30 @@ input_read read_piped_utf16(wchar_t* units, std::size_t capacity) {
   return {input_event::data, count};
 }
 
-decoded_text decode_line(const char* units, std::size_t size, char* output,
-                         std::size_t capacity, bool more_may_follow) {
-  return decode_utf8_line(units, size, output, capacity, more_may_follow);
+// Decodes the next line that decoder holds from its start, as far as
+// decode_utf8_line and its kin do.
+decoded_text decode_line(const typing_decoder<char>& decoder, char* output,
+                         std::size_t capacity) {
+  const char* units = decoder.held + decoder.start;
+  std::size_t size = decoder.end - decoder.start;
+  switch (decoder.bytes) {
+    case byte_text::utf8:
+      break;
+    case byte_text::cp850:
+      return decode_single_byte_line(single_byte_page::cp850, units, size,
+                                     output, capacity);
+    case byte_text::cp1252:
+      return decode_single_byte_line(single_byte_page::cp1252, units, size,
+                                     output, capacity);
+  }
+  return decode_utf8_line(units, size, output, capacity, !decoder.ended);
 }
 
-decoded_text decode_line(const wchar_t* units, std::size_t size, char* output,
-                         std::size_t capacity, bool more_may_follow) {
-  return decode_utf16_line(units, size, output, capacity, more_may_follow);
+decoded_text decode_line(const typing_decoder<wchar_t>& decoder, char* output,
+                         std::size_t capacity) {
+  return decode_utf16_line(decoder.held + decoder.start,
+                           decoder.end - decoder.start, output, capacity,
+                           !decoder.ended);
 }
 
 }  // namespace
@@ -161,9 +292,7 @@ bool typing_ready(const typing_decoder<Unit>& decoder) {
   if (decoder.ended) return true;
   if (decoder.start == decoder.end) return false;
   char character = 0;
-  return decode_line(decoder.held + decoder.start, decoder.end - decoder.start,
-                     &character, 1, true)
-             .written > 0;
+  return decode_line(decoder, &character, 1).written > 0;
 }
 
 template <typename Unit>
@@ -172,9 +301,7 @@ input_chunk typing_next_line(typing_decoder<Unit>& decoder,
                              std::size_t capacity) {
   for (;;) {
     if (decoder.start < decoder.end) {
-      decoded_text text =
-          decode_line(decoder.held + decoder.start, decoder.end - decoder.start,
-                      buffer, capacity, !decoder.ended);
+      decoded_text text = decode_line(decoder, buffer, capacity);
       if (text.written > 0) {
         decoder.start += text.used;
         return {input_event::data, text.written, text.flaw};
@@ -207,13 +334,17 @@ template input_chunk typing_next_line(typing_decoder<char>&, typing_read<char>,
 template input_chunk typing_next_line(typing_decoder<wchar_t>&,
                                       typing_read<wchar_t>, char*, std::size_t);
 
-void start_typing(bool unmarked_utf8) {
+void start_typing(answer_encoding unmarked) {
   typing_clear(utf8_typing);
   typing_clear(utf16_typing);
+  typing_clear(code_page_typing);
+  utf8_typing.bytes = byte_text::utf8;
+  code_page_typing.bytes =
+      unmarked == answer_encoding::cp850 ? byte_text::cp850 : byte_text::cp1252;
   piped = piped_text::undecided;
-  unmarked_is_utf8 = unmarked_utf8;
-  first_start = 0;
-  first_end = 0;
+  unmarked_encoding = unmarked;
+  unread_start = 0;
+  unread_end = 0;
   piped_ended = false;
   has_odd_byte = false;
 }
@@ -221,14 +352,21 @@ void start_typing(bool unmarked_utf8) {
 bool input_decoded_from_unicode() {
   return system_input_encoding() != input_encoding::code_page_437 ||
          piped == piped_text::utf8 || piped == piped_text::utf16le ||
-         piped == piped_text::utf16be;
+         piped == piped_text::utf16be || piped == piped_text::single_byte;
 }
 
 bool input_would_wait() {
   switch (system_input_encoding()) {
     case input_encoding::code_page_437:
-      if (first_start < first_end || piped_ended) return false;
+      if (piped == piped_text::detecting) {
+        if (detection_ready()) return false;
+        break;
+      }
+      if (unread_start < unread_end || piped_ended) return false;
       if (piped == piped_text::utf8 && typing_ready(utf8_typing)) return false;
+      if (piped == piped_text::single_byte && typing_ready(code_page_typing)) {
+        return false;
+      }
       if ((piped == piped_text::utf16le || piped == piped_text::utf16be) &&
           typing_ready(utf16_typing)) {
         return false;
@@ -258,13 +396,21 @@ input_chunk read_input(char* buffer, std::size_t capacity) {
     input_read got = look_for_mark();
     if (got.event != input_event::data) return {got.event, 0, input_flaw::none};
   }
+  if (piped == piped_text::detecting) {
+    input_chunk chunk{};
+    if (!detect_encoding(buffer, capacity, &chunk)) return chunk;
+  }
   switch (piped) {
     case piped_text::utf8:
       return typing_next_line(utf8_typing, read_piped_bytes, buffer, capacity);
     case piped_text::utf16le:
     case piped_text::utf16be:
       return typing_next_line(utf16_typing, read_piped_utf16, buffer, capacity);
+    case piped_text::single_byte:
+      return typing_next_line(code_page_typing, read_piped_bytes, buffer,
+                              capacity);
     case piped_text::undecided:
+    case piped_text::detecting:
     case piped_text::code_page_437:
       break;
   }

@@ -1,8 +1,8 @@
 // Standard input as the reader takes it: code page 437 text. A pipe or a file
 // in code page 437 is handed on as it is read; typing (UTF-8 from a POSIX
-// terminal, UTF-16 from a Windows console) and answer files in UTF-8 or
-// UTF-16 are decoded here, on both platforms and in the tests alike, a line
-// at a time, so that what the decoding met (a character
+// terminal, UTF-16 from a Windows console) and answer files in UTF-8, UTF-16
+// or code page 850 or 1252 are decoded here, on both platforms and in the
+// tests alike, a line at a time, so that what the decoding met (a character
 // that code page 437 lacks, a control character) belongs to the line it is
 // in. A character that a read cuts in two is held until its rest comes.
 #ifndef ZEPH_CONSOLE_TYPING_H_
@@ -16,8 +16,12 @@
 // How many code units a decoder holds: what one read may give.
 constexpr std::size_t typing_room = 4096;
 
+// What the char units of a decoder are.
+enum class byte_text { utf8, cp850, cp1252 };
+
 // Typing as it was read, before it is decoded, in code units of Unit: char
-// for UTF-8, wchar_t for UTF-16 (whatever its width on this platform).
+// for UTF-8 or a single-byte code page, wchar_t for UTF-16 (whatever its
+// width on this platform).
 template <typename Unit>
 struct typing_decoder {
   // What the reads gave; a character may arrive cut in two.
@@ -28,6 +32,9 @@ struct typing_decoder {
   std::size_t end;
   // True once the input has ended behind what held still holds.
   bool ended;
+  // What char units are; left alone by typing_clear, and not looked at for
+  // wchar_t.
+  byte_text bytes;
 };
 
 // A raw read of typing, as system_read_input and system_read_console are:
@@ -63,14 +70,33 @@ input_chunk typing_next_line(typing_decoder<Unit>& decoder,
                              typing_read<Unit> read, char* buffer,
                              std::size_t capacity);
 
+// How an answer file (a pipe or a file on standard input) that begins with
+// no byte-order mark is read.
+enum class answer_encoding {
+  // UTF-8 when its first byte above 127 begins a well-formed UTF-8
+  // character, else code page 437: text in code page 437 practically never
+  // looks like UTF-8, since its accented letters are UTF-8's continuation
+  // bytes.
+  detect,
+  cp437,
+  utf8,
+  utf16le,
+  utf16be,
+  cp850,
+  cp1252,
+};
+
 // Starts reading standard input afresh, holding nothing. A pipe or a file
 // is looked at for a byte-order mark (UTF-8, UTF-16LE or UTF-16BE), which
 // selects how all of it is decoded, as a terminal's typing is; without one
-// it is code page 437 byte for byte, or UTF-8 with unmarked_utf8.
-void start_typing(bool unmarked_utf8);
+// it is read as unmarked says. A line that is not valid in that encoding is
+// refused.
+void start_typing(answer_encoding unmarked);
 
-// Returns true when standard input is decoded from Unicode: typed at a
-// terminal, or an answer file in UTF-8 or UTF-16.
+// Returns true when standard input is decoded into code page 437 rather than
+// taken byte for byte: typed at a terminal, or an answer file in UTF-8,
+// UTF-16 or code page 850 or 1252. The text was then some other encoding's
+// before the reader turned it into code page 437.
 bool input_decoded_from_unicode();
 
 // Returns true when a read of standard input would have to wait for the

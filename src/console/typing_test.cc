@@ -8,6 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "console/prompt.h"
+#include "testing/session.h"
+
 namespace {
 
 // One read as the platform would give it: data with its units, or an event.
@@ -235,6 +238,294 @@ TEST(TypingTest, ReadyOnlyWithAWholeCharacterOrAtTheEnd) {
   wide.held[1] = wchar_t{0xDE00};
   wide.end = 2;
   EXPECT_TRUE(typing_ready(wide));
+}
+
+// What the questions of a run took from an answer file.
+struct file_answers {
+  std::vector<std::string> answers;
+  std::string output;
+};
+
+// Asks "Q: " on an answer file of bytes without a mark read as unmarked,
+// chunk bytes a read (all at once for 0), until the input ends.
+file_answers answers_of(const std::string& bytes, answer_encoding unmarked,
+                        std::size_t chunk) {
+  fake_console console;
+  console.input = bytes;
+  if (chunk != 0) console.chunks = {chunk};
+  file_answers taken;
+  session_result run = run_call(console, [&] {
+    start_input(unmarked);
+    for (;;) {
+      ask("Q: ");
+      taken.answers.emplace_back(input_line);
+    }
+  });
+  taken.output = run.output;
+  return taken;
+}
+
+// Returns the UTF-16 bytes of UTF-8 text of characters below U+10000.
+std::string utf16_of(const std::string& utf8, bool little_endian) {
+  std::string bytes;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : 3;
+    unsigned code = length == 1   ? lead
+                    : length == 2 ? lead & 0x1fu
+                                  : lead & 0x0fu;
+    for (std::size_t k = 1; k < length; ++k) {
+      code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3fu);
+    }
+    i += length;
+    char low = static_cast<char>(code & 0xff);
+    char high = static_cast<char>(code >> 8);
+    bytes += little_endian ? low : high;
+    bytes += little_endian ? high : low;
+  }
+  return bytes;
+}
+
+// Returns the code page 437 bytes of UTF-8 text that code page 437 can hold.
+std::string cp437_of(const std::string& utf8) {
+  std::string bytes(utf8.size(), '\0');
+  decoded_text decoded = decode_utf8_line(utf8.data(), utf8.size(),
+                                          bytes.data(), bytes.size(), false);
+  EXPECT_EQ(decoded.flaw, input_flaw::none) << utf8;
+  bytes.resize(decoded.written);
+  return bytes;
+}
+
+const std::size_t chunk_sizes[] = {0, 1, 2, 3, 7};
+
+const std::string lacks =
+    "\a\tAnswer has a character that code page 437 lacks!\n";
+
+TEST(AnswerEncodingTest, TheSameAnswersInEveryEncodingGiveTheSameText) {
+  // A first line in ASCII, so that the encoding is found past the start.
+  const std::string utf8 =
+      "5\nGr\u00fc\u00dfe.CFG\ncaf\u00e9 \u00bd \u00a3 "
+      "\u00a2\r\nok\n";
+  const std::vector<std::string> expected = {"5",
+                                             "Gr\x81\xe1"
+                                             "e.CFG",
+                                             "caf\x82 \xab \x9c \x9b", "ok"};
+  const std::string cp437 =
+      "5\nGr\x81\xe1"
+      "e.CFG\ncaf\x82 \xab \x9c \x9b\r\nok\n";
+  const std::string cp850 =
+      "5\nGr\x81\xe1"
+      "e.CFG\ncaf\x82 \xab \x9c \xbd\r\nok\n";
+  const std::string cp1252 =
+      "5\nGr\xfc\xdf"
+      "e.CFG\ncaf\xe9 \xbd \xa3 \xa2\r\nok\n";
+  const std::string utf8_mark = "\xef\xbb\xbf";
+  const std::string le_mark = "\xff\xfe";
+  const std::string be_mark = "\xfe\xff";
+  const std::string utf16le = utf16_of(utf8, true);
+  const std::string utf16be = utf16_of(utf8, false);
+  const struct {
+    const char* name;
+    std::string bytes;
+    answer_encoding unmarked;
+  } cases[] = {
+      {"code page 437, found", cp437, answer_encoding::detect},
+      {"code page 437, named", cp437, answer_encoding::cp437},
+      {"UTF-8, found", utf8, answer_encoding::detect},
+      {"UTF-8, named", utf8, answer_encoding::utf8},
+      {"UTF-8 with a mark, found", utf8_mark + utf8, answer_encoding::detect},
+      {"UTF-8 with a mark over cp437", utf8_mark + utf8,
+       answer_encoding::cp437},
+      {"UTF-8 with a mark over cp1252", utf8_mark + utf8,
+       answer_encoding::cp1252},
+      {"UTF-16LE, named", utf16le, answer_encoding::utf16le},
+      {"UTF-16LE with a mark, found", le_mark + utf16le,
+       answer_encoding::detect},
+      {"UTF-16LE with a mark over utf-16be", le_mark + utf16le,
+       answer_encoding::utf16be},
+      {"UTF-16BE, named", utf16be, answer_encoding::utf16be},
+      {"UTF-16BE with a mark over cp850", be_mark + utf16be,
+       answer_encoding::cp850},
+      {"code page 850, named", cp850, answer_encoding::cp850},
+      {"code page 1252, named", cp1252, answer_encoding::cp1252},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : chunk_sizes) {
+      file_answers taken = answers_of(c.bytes, c.unmarked, chunk);
+      EXPECT_EQ(taken.answers, expected) << c.name << ", chunk " << chunk;
+      EXPECT_EQ(taken.output, "Q: Q: Q: Q: Q: ")
+          << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(AnswerEncodingTest, RealCodePage437TextIsNeverTakenForUtf8) {
+  // Taglines with frames and blocks, and names with accents, as a board's
+  // operator writes them in code page 437: the first byte above 127 never
+  // begins a well-formed UTF-8 character. The same text in UTF-8 is found
+  // to be UTF-8, and both give the same answer.
+  const char* const texts[] = {
+      "╔══════════════════════════════╗",
+      "║  Via the Hub, Wildcat! 3     ║",
+      "╚══════════════════════════════╝",
+      "░▒▓█ The Lair BBS █▓▒░",
+      "┌─┤ Fidonet 1:234/567 ├─┐",
+      "└──────────────┘",
+      "├─ CONF 101 ─┤",
+      "│ Hub │",
+      "╓─╖ ╙─╜ ╒═╕ ╘═╛",
+      "▄▀▄▀ Retro ▀▄▀▄",
+      "─═≡ Hub Mail ≡═─",
+      "■ OLX 1.53 ■ Taglines for all",
+      "·∙· QWK ·∙·",
+      "François Müller",
+      "José Peña",
+      "Ångström",
+      "Zoë Brontë",
+      "Jürgen Großmann",
+      "Ñandú Río",
+      "Straße",
+      "ß",
+      "Ça va",
+      "Über-Sysop",
+      "Ärger Öl",
+      "Éric Côté",
+      "Göteborg Malmö",
+      "µ-Soft",
+      "£5 ¥100 ¢50",
+      "½ price, ¼ off",
+      "«Salut»",
+  };
+  for (const char* text : texts) {
+    std::string cp437 = cp437_of(text);
+    for (const std::string& bytes : {cp437, std::string(text)}) {
+      for (std::size_t chunk : {0, 1}) {
+        file_answers taken =
+            answers_of("ok\n" + bytes + "\n", answer_encoding::detect, chunk);
+        EXPECT_EQ(taken.answers, std::vector<std::string>({"ok", cp437}))
+            << text << (bytes == cp437 ? " in code page 437" : " in UTF-8")
+            << ", chunk " << chunk;
+        EXPECT_EQ(taken.output, "Q: Q: Q: ") << text << ", chunk " << chunk;
+      }
+    }
+  }
+}
+
+TEST(AnswerEncodingTest, ALineNotValidInTheFileEncodingIsRefused) {
+  const std::string ok_again = "Q: " + lacks + "Q: Q: ";
+  // The first byte above 127 beyond the first read and its blocks, after
+  // a thousand lines of ASCII.
+  const std::string ascii_line = std::string(69, 'x');
+  std::string far_bytes;
+  std::vector<std::string> far_answers;
+  std::string far_output;
+  for (int i = 0; i < 1000; ++i) {
+    far_bytes += ascii_line + "\n";
+    far_answers.push_back(ascii_line);
+    far_output += "Q: ";
+  }
+  far_bytes += "\u00fc\n\x81\n";
+  far_answers.emplace_back("\x81");
+  far_output += "Q: Q: " + lacks;
+  // Enough after it that it lies inside a whole block of the search.
+  for (int i = 0; i < 10; ++i) {
+    far_bytes += ascii_line + "\n";
+    far_answers.push_back(ascii_line);
+    far_output += "Q: ";
+  }
+  far_output += "Q: ";
+  const struct {
+    const char* name;
+    std::string bytes;
+    answer_encoding unmarked;
+    std::vector<std::string> answers;
+    std::string output;
+  } cases[] = {
+      {"code page 437 after a line found to be UTF-8",
+       "Gr\u00fc\u00dfe\nGr\x81\xe1"
+       "e\nok\n",
+       answer_encoding::detect,
+       {"Gr\x81\xe1"
+        "e",
+        "ok"},
+       "Q: Q: " + lacks + "Q: Q: "},
+      {"a character that code page 437 lacks decides for UTF-8",
+       "\u20ac5\nStra\xe1"
+       "e\nok\n",
+       answer_encoding::detect,
+       {"ok"},
+       "Q: " + lacks + "Q: " + lacks + "Q: Q: "},
+      {"UTF-8 after code page 437 is taken byte for byte",
+       "Stra\xe1"
+       "e\nGr\u00fc\n",
+       answer_encoding::detect,
+       {"Stra\xe1"
+        "e",
+        "Gr\xc3\xbc"},
+       "Q: Q: Q: "},
+      {"the input ends inside the first character",
+       "ok\nab\xc3",
+       answer_encoding::detect,
+       {"ok", "ab\xc3"},
+       "Q: Q: "},
+      {"the first byte above 127 far into the file", far_bytes,
+       answer_encoding::detect, far_answers, far_output},
+      {"broken UTF-8 with --utf-8",
+       "a\x81\nok\n",
+       answer_encoding::utf8,
+       {"ok"},
+       ok_again},
+      {"a byte that code page 1252 leaves empty",
+       "a\x81\nok\n",
+       answer_encoding::cp1252,
+       {"ok"},
+       ok_again},
+      {"the euro sign of code page 1252",
+       "\x80 5\nok\n",
+       answer_encoding::cp1252,
+       {"ok"},
+       ok_again},
+      {"the o with a stroke of code page 850",
+       "S\x9bren\nok\n",
+       answer_encoding::cp850,
+       {"ok"},
+       ok_again},
+      {"a control byte in code page 850",
+       "a\x1b[D\nok\n",
+       answer_encoding::cp850,
+       {"ok"},
+       "Q: \a\tAnswer has a control character!\nQ: Q: "},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : chunk_sizes) {
+      file_answers taken = answers_of(c.bytes, c.unmarked, chunk);
+      EXPECT_EQ(taken.answers, c.answers) << c.name << ", chunk " << chunk;
+      EXPECT_EQ(taken.output, c.output) << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(AnswerEncodingTest, TheStartOfAUtf8CharacterIsToldApart) {
+  const struct {
+    std::string bytes;
+    utf8_start start;
+  } cases[] = {
+      {"\xc3\xbc", utf8_start::well_formed},
+      {"\xe2\x82\xac", utf8_start::well_formed},
+      {"\xf0\x9f\x98\x80", utf8_start::well_formed},
+      {"\xc3", utf8_start::cut},
+      {"\xe2\x82", utf8_start::cut},
+      {"\x81", utf8_start::malformed},
+      {"\xc0\x80", utf8_start::malformed},
+      {"\xc3 ", utf8_start::malformed},
+      {"\xe2\x82x", utf8_start::malformed},
+      {"\xed\xa0\x80", utf8_start::malformed},
+      {"\xf5\x80\x80\x80", utf8_start::malformed},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8_sequence_start(c.bytes.data(), c.bytes.size()), c.start)
+        << testing::PrintToString(c.bytes);
+  }
 }
 
 }  // namespace

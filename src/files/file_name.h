@@ -17,7 +17,7 @@ enum class name_origin {
   // As they are: from a pipe or a file in code page 437.
   bytes,
   // Decoded from Unicode into code page 437: typed at a terminal, or read
-  // from an answer file in UTF-8 or UTF-16.
+  // from an answer file in UTF-8, UTF-16 or code page 850 or 1252.
   unicode,
 };
 
