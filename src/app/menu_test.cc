@@ -12,9 +12,7 @@
 
 namespace {
 
-// The fake console marks where the screen is cleared and the colour set.
-const std::string banner =
-    "{clear}\n\n\n{colour 11}" + expected_title + "{colour 7}\r\n";
+const std::string banner = expected_fake_banner;
 const std::string menu = expected_menu;
 const std::string invalid_choice = expected_invalid_choice;
 
@@ -76,8 +74,7 @@ TEST(CommandLoopTest, EndOfInputInsideACommandEndsWithStatusOne) {
   EXPECT_FALSE(outcome.returned);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_BYTES_EQ(outcome.error,
-                  "zeph: line 2: asked again\n"
-                  "zeph: input ended before the dialog was complete\n");
+                  "zeph: line 2: asked again\n" + expected_ended_early);
   EXPECT_EQ(outcome.problems, "");
 }
 
@@ -174,10 +171,6 @@ TEST(CommandLoopTest, TheEndOnATerminalBreaksTheLineFirst) {
     EXPECT_BYTES_EQ(piped.output, banner + menu) << interrupt_at_read;
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST(CommandLoopTest, TheTerminalsModesAreSetAtTheStartAndRestoredAtEveryEnd) {
   const struct {

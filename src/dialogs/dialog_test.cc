@@ -19,14 +19,11 @@
 
 namespace {
 
-// The fake console marks where the screen is cleared and the colour set.
-const std::string banner =
-    "{clear}\n\n\n{colour 11}" + expected_title + "{colour 7}\r\n";
+const std::string banner = expected_fake_banner;
 const std::string menu = expected_menu;
 const std::string pause = expected_pause;
 const std::string invalid_choice = expected_invalid_choice;
-const std::string ended_early =
-    "zeph: input ended before the dialog was complete\n";
+const std::string ended_early = expected_ended_early;
 
 // Runs the program from its start on console and the file system as it
 // stands; files put in place before stay.

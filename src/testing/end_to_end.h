@@ -49,8 +49,7 @@ inline const std::string menu = expected_menu;
 inline const std::string pause = expected_pause;
 inline const std::string cannot_open =
     "\n\t\aError: Can't open file for writing!\n" + pause;
-inline const std::string ended_early =
-    "zeph: input ended before the dialog was complete\n";
+inline const std::string ended_early = expected_ended_early;
 
 // The questions of a create session up to the QWK directory.
 inline const std::string first_questions =

@@ -9,6 +9,11 @@ inline const std::string expected_title =
     "                    \xae\xae\xae VOXA Configuration Maker v1.80 "
     "\xaf\xaf\xaf\r\n";
 
+// The banner as the fake console shows it, which marks where the screen is
+// cleared and the colour set.
+inline const std::string expected_fake_banner =
+    "{clear}\n\n\n{colour 11}" + expected_title + "{colour 7}\r\n";
+
 // The menu and its question, as shown before each choice.
 inline const std::string expected_menu =
     "\nAvailable Commands\n"
@@ -24,5 +29,9 @@ inline const std::string expected_pause = "{pause}";
 // The answer to a choice that is not on the menu, with its pause.
 inline const std::string expected_invalid_choice =
     "\n\t\aInvalid Choice!\n" + expected_pause;
+
+// What standard error says when the input ends inside a command's dialog.
+inline const std::string expected_ended_early =
+    "zeph: input ended before the dialog was complete\n";
 
 #endif  // ZEPH_TESTING_SCREENS_H_
