@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "files/file_name.h"
@@ -8,8 +9,9 @@ namespace {
 
 TEST(SystemFileNameTest, ANameIsGivenInUtf16WhateverItsOrigin) {
   // The buffer's room bounds a name, whatever its characters.
-  const std::string longest(3 * 255, 'A');
-  const std::string too_long(3 * 255 + 1, 'A');
+  constexpr std::size_t room = sizeof(system_name) / sizeof(system_char);
+  const std::string longest(room - 1, 'A');
+  const std::string too_long(room, 'A');
   const struct {
     std::string text;
     name_origin origin;
