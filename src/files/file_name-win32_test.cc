@@ -21,7 +21,7 @@ TEST(SystemFileNameTest, ANameIsGivenInUtf16WhateverItsOrigin) {
       {"B\x81RO.CFG", name_origin::bytes, false, L"B\u00fcRO.CFG"},
       {"B\x81RO.CFG", name_origin::unicode, false, L"B\u00fcRO.CFG"},
       {longest, name_origin::bytes, false, std::wstring(longest.size(), L'A')},
-      {too_long, name_origin::bytes, true, L""},
+      {too_long, name_origin::bytes, true, {}},
   };
   for (const auto& c : cases) {
     system_name buffer;
