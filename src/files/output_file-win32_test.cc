@@ -19,8 +19,11 @@ TEST_F(OutputFileWin32Test, ANameOpensExactlyThatFileOrNothing) {
   EXPECT_TRUE(close_output_file(file));
   const struct {
     const char* name;
-  } cases[] = {{"HUB.CFG."}, {"HUB.CFG "}, {"HUB.CFG...  "}, {"NUL"},
-               {"AUX"},      {"COM1"},     {"AUX.CFG"},      {"nul"}};
+  } cases[] = {
+      {"HUB.CFG."},  {"HUB.CFG "},       {"HUB.CFG...  "},   {"NUL"},
+      {"AUX"},       {"COM1"},           {"AUX.CFG"},        {"nul"},
+      {"NUL:"},      {"COM5:"},          {"AUX:"},           {"NUL:.txt"},
+      {"HUB.CFG:x"}, {"HUB.CFG::$DATA"}, {"HUB.CFG:x:$DATA"}};
   for (const auto& c : cases) {
     std::string name = path(c.name);
     for (open_mode mode : {open_mode::write, open_mode::append}) {

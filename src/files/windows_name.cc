@@ -41,20 +41,32 @@ bool is_device(const char* text, std::size_t size) {
 
 }  // namespace
 
-bool names_exactly_one_file(const char* name) {
-  // A drive's letter and colon ("C:NUL") stand before the folders.
-  const char* last = (name[0] != '\0' && name[1] == ':') ? name + 2 : name;
-  for (const char* p = last; *p != '\0'; ++p) {
+windows_name_fault windows_name_fault_of(const char* name) {
+  // A drive's letter and colon ("C:NUL", "C:\MAIL") stand before the
+  // folders; any other colon names a stream.
+  bool drive = ((name[0] >= 'A' && name[0] <= 'Z') ||
+                (name[0] >= 'a' && name[0] <= 'z')) &&
+               name[1] == ':';
+  const char* start = drive ? name + 2 : name;
+  const char* last = start;
+  bool colon = false;
+  for (const char* p = start; *p != '\0'; ++p) {
     if (*p == '\\' || *p == '/') last = p + 1;
+    if (*p == ':') colon = true;
   }
+  // The device's name is the part before the first dot or colon, the spaces
+  // that end it dropped: "NUL .CFG" and "COM1:" are devices too.
+  std::size_t stem = std::strcspn(last, ".:");
+  while (stem > 0 && last[stem - 1] == ' ') --stem;
+  if (is_device(last, stem)) return windows_name_fault::device;
+  if (colon) return windows_name_fault::stream;
   std::size_t size = std::strlen(last);
   if (size > 0 && (last[size - 1] == '.' || last[size - 1] == ' ')) {
-    return false;
+    return windows_name_fault::dropped_ending;
   }
-  // The device's name is the part before the first dot, the spaces that end
-  // it dropped: "NUL .CFG" is NUL too.
-  const char* dot = std::strchr(last, '.');
-  std::size_t stem = dot ? static_cast<std::size_t>(dot - last) : size;
-  while (stem > 0 && last[stem - 1] == ' ') --stem;
-  return !is_device(last, stem);
+  return windows_name_fault::none;
+}
+
+bool names_exactly_one_file(const char* name) {
+  return windows_name_fault_of(name) == windows_name_fault::none;
 }

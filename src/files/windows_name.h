@@ -1,15 +1,29 @@
 // Names that Windows would take for another file than the one typed. The
 // system drops the dots and spaces that end a name ("HUB.CFG." opens
-// HUB.CFG), and a name whose first part is a device's (NUL, AUX.CFG,
-// sub\COM1) opens the device in any folder. Portable, so that it is tested
-// on every host; only the Windows platform files use it.
+// HUB.CFG), a name whose first part is a device's (NUL, AUX.CFG, sub\COM1,
+// COM5:) opens the device in any folder, and a colon other than a drive's
+// names a stream of another file on NTFS (VOXA.CFG:x is hidden inside
+// VOXA.CFG). Portable, so that it is tested on every host; only the Windows
+// platform files use it.
 #ifndef ZEPH_FILES_WINDOWS_NAME_H_
 #define ZEPH_FILES_WINDOWS_NAME_H_
 
-// Returns true when name, code page 437 text, names exactly one file on
-// Windows: its last part (after the last '\' or '/', or a drive's "C:") neither
-// ends in a dot or a space nor is a reserved device name, with or without an
-// extension, in any case.
+// What makes Windows take a name for another file than the one typed.
+enum class windows_name_fault {
+  none,
+  device,          // a reserved device's name, with or without extension
+  stream,          // a colon other than a drive letter's
+  dropped_ending,  // a dot or a space at its end, which the system drops
+};
+
+// Returns what of those name, code page 437 text, has: its last part (after
+// the last '\' or '/', or a drive's "C:") is looked at for a device's name,
+// in any case, before its first dot or colon; the whole name after the drive
+// for a colon; the last part's end for a dot or a space.
+windows_name_fault windows_name_fault_of(const char* name);
+
+// Returns true when name names exactly one file on Windows: it has none of
+// the faults above.
 bool names_exactly_one_file(const char* name);
 
 #endif  // ZEPH_FILES_WINDOWS_NAME_H_

@@ -48,9 +48,54 @@ TEST(WindowsNameTest, NamesThatWindowsWouldTakeForAnotherFileAreRefused) {
       {"COM\xfd", false},  // COM with the superscript two of code page 437
       {"CONIN$", false},
       {"conout$", false},
+      // A device with a colon is the device: "NUL:" is not four letters of
+      // a file's name.
+      {"NUL:", false},
+      {"COM1:", false},
+      {"com5:", false},
+      {"AUX:", false},
+      {"NUL:.txt", false},
+      {"sub\\LPT1:", false},
+      {"C:NUL:", false},
+      {"NUL :", false},
+      // Any other colon than a drive's names an NTFS stream.
+      {"VOXA.CFG:x", false},
+      {"VOXA.CFG:x:$DATA", false},
+      {"VOXA.CFG::$DATA", false},
+      {"C:\\MAIL\\VOXA.CFG:hidden", false},
+      {"sub:dir\\VOXA.CFG", false},
+      {"1:VOXA.CFG", false},  // no drive is named 1
+      {":VOXA.CFG", false},
+      {"\\\\?\\C:\\VOXA.CFG", false},
+      {"C:VOXA.CFG", true},
+      {"c:\\VOXA.CFG", true},
+      {"C:", true},  // no file at all: the open tells
   };
   for (const auto& c : cases) {
     EXPECT_EQ(names_exactly_one_file(c.name), c.allowed) << c.name;
+  }
+}
+
+TEST(WindowsNameTest, EachRefusalHasItsFault) {
+  const struct {
+    const char* name;
+    windows_name_fault fault;
+  } cases[] = {
+      {"VOXA.CFG", windows_name_fault::none},
+      {"C:\\MAIL\\VOXA.CFG", windows_name_fault::none},
+      {"NUL", windows_name_fault::device},
+      {"NUL:", windows_name_fault::device},
+      {"NUL:.txt", windows_name_fault::device},
+      {"COM5:", windows_name_fault::device},
+      {"sub\\aux.cfg", windows_name_fault::device},
+      {"NUL.", windows_name_fault::device},
+      {"VOXA.CFG:x", windows_name_fault::stream},
+      {"VOXA.CFG:", windows_name_fault::stream},
+      {"VOXA.CFG.", windows_name_fault::dropped_ending},
+      {"VOXA.CFG ", windows_name_fault::dropped_ending},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(windows_name_fault_of(c.name), c.fault) << c.name;
   }
 }
 
