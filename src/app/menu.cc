@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/file_commands.h"
 #include "app/shutdown.h"
 #include "console/pause.h"
 #include "console/prompt.h"
@@ -10,6 +11,7 @@
 #include "dialogs/add_conferences.h"
 #include "dialogs/create_config.h"
 #include "dialogs/delete_config.h"
+#include "dialogs/dialog_file.h"
 
 namespace {
 
@@ -71,5 +73,11 @@ int run_program(int argc, const char* const* argv) {
   program_options options = parse_options(argc, argv);
   if (options.action == option_action::run) return run_command_loop(options);
   start_output();
+  if (options.action == option_action::check) {
+    return check_files(options.files, options.file_count);
+  }
+  if (options.action == option_action::answers) {
+    return answer_file(options.files[0]);
+  }
   return answer_options(options);
 }

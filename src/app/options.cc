@@ -17,6 +17,8 @@ constexpr bool windows_conventions = false;
 
 constexpr char usage[] =
     "Usage: zeph [OPTION]...\n"
+    "  or:  zeph --check FILE...\n"
+    "  or:  zeph --answers FILE\n"
     "Write the configuration file of VOXA, the mail-exchange program beside a\n"
     "Wildcat! bulletin-board system, by a dialog of questions and answers.\n"
     "\n"
@@ -32,12 +34,26 @@ constexpr char usage[] =
     "      --utf-8          the same as --encoding=utf-8\n"
     "      --strict         end at the first refused or failed answer, status "
     "1\n"
+    "      --check FILE...  check each configuration FILE against the format\n"
+    "                       that the dialogs write: each problem on standard\n"
+    "                       error as FILE:LINE: error: TEXT (or warning:),\n"
+    "                       nothing for a sound file\n"
+    "      --answers FILE   write to standard output the answers that make\n"
+    "                       zeph write FILE again, byte for byte: 'zeph\n"
+    "                       --answers VOXA.CFG > voxa.txt', an answer "
+    "changed,\n"
+    "                       then 'zeph --strict < voxa.txt' (the old file "
+    "kept\n"
+    "                       as VOXA.CFG.bak); nothing for a FILE with an "
+    "error\n"
     "      --help           display this help and exit\n"
     "      --version        output version information and exit\n"
     "\n"
     "Exit status: 0 when the dialog ended at the menu, 1 when the input ended\n"
     "inside a command, an answer was refused or a file could not be written,\n"
-    "2 for a wrong argument.\n"
+    "2 for a wrong argument. With --check and --answers: 0 when no file has\n"
+    "an error (warnings allowed), 1 when one has or cannot be read, 2 for a\n"
+    "wrong call.\n"
     "\n";
 
 #ifdef _WIN32
@@ -129,6 +145,19 @@ program_options parse_options(int argc, const char* const* argv) {
       if (!take_encoding(argv[++i], options)) return options;
     } else if (is(argument, "--strict")) {
       options.strict = true;
+    } else if (is(argument, "--check") || is(argument, "--answers")) {
+      bool check = is(argument, "--check");
+      options.files = argv + i + 1;
+      options.file_count = argc - i - 1;
+      if (options.file_count == 0 || (!check && options.file_count > 1)) {
+        options.action = option_action::refuse;
+        options.refusal = options.file_count == 0 ? option_refusal::missing_file
+                                                  : option_refusal::extra_file;
+        options.refused = argument;
+        return options;
+      }
+      options.action = check ? option_action::check : option_action::answers;
+      return options;
     } else if (is(argument, "--help") ||
                (windows_conventions &&
                 (is(argument, "/?") || is(argument, "-?")))) {
@@ -173,10 +202,22 @@ int answer_options(const program_options& options) {
           write_error(options.refused);
           write_error("': cp437, utf-8, utf-16le, utf-16be, cp850 or cp1252\n");
           break;
+        case option_refusal::missing_file:
+          write_error("zeph: option '");
+          write_error(options.refused);
+          write_error("' requires a file\n");
+          break;
+        case option_refusal::extra_file:
+          write_error("zeph: option '");
+          write_error(options.refused);
+          write_error("' takes one file\n");
+          break;
       }
       write_error("Try 'zeph --help' for more information.\n");
       return 2;
     case option_action::run:
+    case option_action::check:
+    case option_action::answers:
       break;
   }
   flush_screen();

@@ -11,6 +11,8 @@ enum class option_action {
   help,     // the usage, on standard output
   version,  // the name, the version and the licence, on standard output
   refuse,   // an argument the program cannot take, told on standard error
+  check,    // --check: the files read and their problems told
+  answers,  // --answers: the answers that write the file again
 };
 
 // Why an argument was refused.
@@ -18,6 +20,8 @@ enum class option_refusal {
   unknown_option,    // not an option of the program
   missing_argument,  // --encoding with nothing after it
   unknown_encoding,  // --encoding with a name it does not offer
+  missing_file,      // --check or --answers with no file after it
+  extra_file,        // --answers with more than one file after it
 };
 
 struct program_options {
@@ -30,17 +34,21 @@ struct program_options {
   // For a refusal: why, and the argument (or, for an encoding, the name).
   option_refusal refusal = option_refusal::unknown_option;
   const char* refused = nullptr;
+  // The files of --check, or the one of --answers.
+  const char* const* files = nullptr;
+  int file_count = 0;
 };
 
 // Returns what the arguments argv[1] to argv[argc - 1] ask for, read from
 // left to right as GNU's tools read them: the first of --help, --version and
 // an argument that cannot be taken decides. On Windows /? and -? are --help,
-// as its own programs take them.
+// as its own programs take them. Every argument
+// after --check names a file to check; --answers takes exactly one.
 program_options parse_options(int argc, const char* const* argv);
 
-// Writes what a command line that does not run the dialog asks for: the
-// usage or the version to standard output, a refusal to standard error.
-// Returns the exit status: 0, or 2 for a refusal.
+// Writes what a command line that neither runs the dialog nor reads a file
+// asks for: the usage or the version to standard output, a refusal to
+// standard error. Returns the exit status: 0, or 2 for a refusal.
 int answer_options(const program_options& options);
 
 #endif  // ZEPH_APP_OPTIONS_H_

@@ -180,3 +180,54 @@ TEST(OptionsTest, TheHelpEndsWithWhereTheManualIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OptionsTest, CheckTakesEveryArgumentAfterItAndAnswersExactlyOne) {
+  const struct {
+    const char* name;
+    std::vector<const char*> arguments;
+    option_action action;
+    int file_count;  // of the files, or of the refusal
+  } cases[] = {
+      {"--check with files",
+       {"--check", "A.CFG", "--help"},
+       option_action::check,
+       2},
+      {"--check after --strict",
+       {"--strict", "--check", "A.CFG"},
+       option_action::check,
+       1},
+      {"--check alone", {"--check"}, option_action::refuse, 0},
+      {"--answers with a file",
+       {"--answers", "A.CFG"},
+       option_action::answers,
+       1},
+      {"--answers alone", {"--answers"}, option_action::refuse, 0},
+      {"--answers with two files",
+       {"--answers", "A.CFG", "B.CFG"},
+       option_action::refuse,
+       2},
+      {"--help first", {"--help", "--check"}, option_action::help, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"zeph"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    program_options options =
+        parse_options(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(options.action, c.action) << c.name;
+    EXPECT_EQ(options.file_count, c.file_count) << c.name;
+    if (c.action == option_action::check ||
+        c.action == option_action::answers) {
+      EXPECT_STREQ(options.files[0], "A.CFG") << c.name;
+    }
+    if (c.action == option_action::refuse) {
+      EXPECT_EQ(options.refusal, c.file_count == 0
+                                     ? option_refusal::missing_file
+                                     : option_refusal::extra_file)
+          << c.name;
+    }
+  }
+}
+
+}  // namespace

@@ -305,27 +305,6 @@ std::int32_t from_unsigned(std::uint32_t value) {
   return static_cast<std::int32_t>(value - 0x80000000u) - 0x7fffffff - 1;
 }
 
-// Returns the decimal number at the start of text: after optional white space
-// and one optional sign, the digits up to the first non-digit, accumulated
-// modulo 2^32; 0 when there are none.
-std::int32_t parse_number(const char* text) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' ||
-         *p == '\r') {
-    ++p;
-  }
-  bool negative = false;
-  if (*p == '+' || *p == '-') {
-    negative = *p == '-';
-    ++p;
-  }
-  std::uint32_t value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10u + static_cast<std::uint32_t>(*p - '0');
-  }
-  return from_unsigned(negative ? 0u - value : value);
-}
-
 }  // namespace
 
 void start_input(answer_encoding unmarked) {
@@ -349,6 +328,24 @@ std::int16_t low_16_bits(std::int32_t value) {
 
 void upper_case_letters(char* text) {
   for (; *text != '\0'; ++text) *text = upper_case_letter(*text);
+}
+
+std::int32_t parse_number(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' ||
+         *p == '\r') {
+    ++p;
+  }
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  std::uint32_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10u + static_cast<std::uint32_t>(*p - '0');
+  }
+  return from_unsigned(negative ? 0u - value : value);
 }
 
 namespace {

@@ -57,6 +57,11 @@ char ask_yes_no(std::string_view prompt, answer_buffer& buffer);
 // Returns the low 16 bits of value as a signed 16-bit number.
 std::int16_t low_16_bits(std::int32_t value);
 
+// Returns the decimal number at the start of text, as a number-mode answer
+// reads: after optional white space and one optional sign, the digits up to
+// the first non-digit, accumulated modulo 2^32; 0 when there are none.
+std::int32_t parse_number(const char* text);
+
 // Upper-cases the letters a to z of text in place; other bytes stay.
 void upper_case_letters(char* text);
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "files/delete_file.h"
+#include "files/input_file.h"
 #include "files/output_file.h"
 
 namespace {
@@ -47,6 +49,14 @@ struct open_file {
 std::vector<open_file> handles;
 constexpr os_file first_handle = 3;
 
+// The files opened to be read, by handle less first_input_handle, with the
+// offset of the next read; a closed one has the offset npos.
+std::vector<std::pair<std::string, std::size_t>> input_handles;
+constexpr os_file first_input_handle = 1 << 20;
+std::size_t read_size = static_cast<std::size_t>(-1);
+std::set<std::string> pipes;
+const char* input_error = "";
+
 bool openable(const char* name) {
   return name[0] != '\0' && std::strpbrk(name, "/\\") == nullptr &&
          directories.count(name) == 0;
@@ -81,6 +91,10 @@ void fake_files_reset() {
   syncs_fail = false;
   new_files_refused = false;
   handles.clear();
+  input_handles.clear();
+  read_size = static_cast<std::size_t>(-1);
+  pipes.clear();
+  input_error = "";
   syncs = 0;
   misuse.clear();
   waiting_name.clear();
@@ -107,9 +121,17 @@ void fake_refuse_new_files() { new_files_refused = true; }
 
 void fake_hold_lock(const std::string& name) { locked.insert(name); }
 
+void fake_set_read_size(std::size_t size) { read_size = size; }
+
+void fake_make_pipe(const std::string& name) { pipes.insert(name); }
+
 bool fake_file_open() {
   return std::any_of(handles.begin(), handles.end(),
-                     [](const open_file& file) { return file.open; });
+                     [](const open_file& file) { return file.open; }) ||
+         std::any_of(input_handles.begin(), input_handles.end(),
+                     [](const std::pair<std::string, std::size_t>& file) {
+                       return file.second != std::string::npos;
+                     });
 }
 
 int fake_syncs() { return syncs; }
@@ -227,3 +249,64 @@ delete_result delete_file(const file_name& named) {
   files.erase(file);
   return delete_result::deleted;
 }
+
+namespace {
+
+// Returns the open input file of a handle, or nullptr after noting the
+// misuse.
+std::pair<std::string, std::size_t>* input_of(os_file file) {
+  auto index = static_cast<std::size_t>(file - first_input_handle);
+  if (file >= first_input_handle && index < input_handles.size() &&
+      input_handles[index].second != std::string::npos) {
+    return &input_handles[index];
+  }
+  note_misuse("an input handle used that was not open");
+  return nullptr;
+}
+
+}  // namespace
+
+bool open_input_file(const char* name, os_file* file) {
+  if (directories.count(name) != 0) {
+    input_error = "Is a directory";
+    return false;
+  }
+  if (files.count(name) == 0) {
+    input_error = "No such file or directory";
+    return false;
+  }
+  input_handles.emplace_back(name, 0);
+  *file = first_input_handle + static_cast<os_file>(input_handles.size() - 1);
+  return true;
+}
+
+bool read_input_file(os_file file, char* data, std::size_t size,
+                     std::size_t* got) {
+  *got = 0;
+  auto* open = input_of(file);
+  if (open == nullptr) {
+    input_error = "Bad file descriptor";
+    return false;
+  }
+  const std::string& content = files[open->first];
+  std::size_t count = std::min(size, read_size);
+  if (open->second < content.size()) {
+    *got = content.copy(data, count, open->second);
+    open->second += *got;
+  }
+  return true;
+}
+
+bool rewind_input_file(os_file file) {
+  auto* open = input_of(file);
+  if (open == nullptr || pipes.count(open->first) != 0) return false;
+  open->second = 0;
+  return true;
+}
+
+void close_input_file(os_file file) {
+  auto* open = input_of(file);
+  if (open != nullptr) open->second = std::string::npos;
+}
+
+const char* input_file_error() { return input_error; }

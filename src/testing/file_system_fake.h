@@ -54,6 +54,13 @@ void fake_refuse_new_files();
 // Has another session hold the lock of the file of that name.
 void fake_hold_lock(const std::string& name);
 
+// Makes every read of a file opened to be read return at most size bytes,
+// so that lines and line ends are cut where the test says.
+void fake_set_read_size(std::size_t size);
+
+// Makes the file of that name one that cannot be read twice, as a pipe.
+void fake_make_pipe(const std::string& name);
+
 // Returns true while a file is open.
 bool fake_file_open();
 

@@ -1,0 +1,110 @@
+// The built program reading configuration files back: --check and
+// --answers, their output, their diagnostics and their statuses.
+#include <string>
+#include <vector>
+
+#include "testing/end_to_end.h"
+#include "testing/sessions.h"
+
+namespace end_to_end {
+namespace {
+
+// Runs the program with arguments, typed piped in.
+child_result run_with(const std::string& directory,
+                      const std::vector<std::string>& arguments,
+                      const std::string& typed = "") {
+  std::vector<std::string> command = zeph();
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return run_child(command, typed, directory);
+}
+
+TEST_F(ZephTest, CheckIsSilentForASoundFileAndTellsEachProblemOfTheOthers) {
+  write_file("GOOD.CFG", example_file);
+  write_file("BAD.CFG", "SYSTEM      = WILDCAT3\nAPPEND      = yes\r\n");
+  child_result good = run_with(directory_, {"--check", "GOOD.CFG"});
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.output, "");
+  EXPECT_EQ(good.error, "");
+
+  child_result all =
+      run_with(directory_, {"--check", "BAD.CFG", "MISSING.CFG", "GOOD.CFG"});
+  EXPECT_EQ(all.status, 1);
+  EXPECT_EQ(all.output, "");
+  EXPECT_EQ(all.error.rfind(
+                "BAD.CFG:1: error: the line ends with LF alone, not CR LF "
+                "(told once a file)\n"
+                "BAD.CFG:2: error: expected WORK after SYSTEM\n"
+                "BAD.CFG:2: error: APPEND is Y or N, not 'yes'\n"
+                "BAD.CFG:2: error: expected ATFILTER after APPEND\n"
+                "zeph: MISSING.CFG: ",
+                0),
+            0u)
+      << all.error;
+
+  child_result warned = run_with(directory_, {"--check", "GOOD.CFG"});
+  write_file("BLOCKS.CFG", block_lines);
+  warned = run_with(directory_, {"--check", "BLOCKS.CFG"});
+  EXPECT_EQ(warned.status, 0);
+  EXPECT_EQ(warned.error,
+            "BLOCKS.CFG:1: warning: conference blocks but no system section, "
+            "as Add writes a file that was missing\n");
+
+  child_result none = run_with(directory_, {"--check"});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.error,
+            "zeph: option '--check' requires a file\n"
+            "Try 'zeph --help' for more information.\n");
+}
+
+TEST_F(ZephTest, AnswersWriteTheFileAgainWithOneAnswerChanged) {
+  write_file("VOXA.CFG", example_file);
+  child_result answers = run_with(directory_, {"--answers", "VOXA.CFG"});
+  ASSERT_EQ(answers.status, 0) << answers.error;
+  EXPECT_EQ(answers.error, "");
+  // The operator changes the work directory, and replays.
+  std::string edited = answers.output;
+  std::string::size_type at = edited.find("C:\\MAIL\\WORK\n");
+  ASSERT_NE(at, std::string::npos);
+  edited.replace(at, 12, "D:\\WORK");
+  child_result replayed = run_with(directory_, {"--strict"}, edited);
+  EXPECT_EQ(replayed.status, 0) << replayed.error;
+  std::string expected = example_file;
+  expected.replace(expected.find("C:\\MAIL\\WORK"), 12, "D:\\WORK");
+  EXPECT_EQ(read_file("VOXA.CFG"), expected);
+  EXPECT_EQ(read_file("VOXA.CFG.bak"), example_file);
+}
+
+TEST_F(ZephTest, AnswersMakeAFileOfBlocksAloneAgainByDeleteAndAdd) {
+  for (const std::string name : {"B.CFG", "12"}) {
+    std::string blocks = block_lines + block_lines;
+    write_file(name, blocks);
+    child_result answers = run_with(directory_, {"--answers", name});
+    ASSERT_EQ(answers.status, 0) << name << ": " << answers.error;
+    // A name that Delete would read as a number is given behind "./".
+    std::string delete_name = name == "12" ? "./12" : name;
+    EXPECT_EQ(answers.output.rfind(
+                  "3\n" + delete_name + "\nY\n2\n" + name + "\nY\n", 0),
+              0u)
+        << answers.output;
+    write_file(name, "something else");
+    child_result replayed = run_with(directory_, {"--strict"}, answers.output);
+    EXPECT_EQ(replayed.status, 0) << name << ": " << replayed.error;
+    EXPECT_EQ(read_file(name), blocks) << name;
+  }
+}
+
+TEST_F(ZephTest, AnswersTellTheErrorsAndWriteNothing) {
+  write_file("BAD.CFG", example_file + "\x1a" + block_lines);
+  child_result answers = run_with(directory_, {"--answers", "BAD.CFG"});
+  EXPECT_EQ(answers.status, 1);
+  EXPECT_EQ(answers.output, "");
+  EXPECT_EQ(answers.error,
+            "BAD.CFG:18: error: text after a Ctrl-Z byte, where DOS readers "
+            "stop\n");
+  child_result two = run_with(directory_, {"--answers", "BAD.CFG", "X"});
+  EXPECT_EQ(two.status, 2);
+  EXPECT_EQ(two.output, "");
+}
+
+}  // namespace
+}  // namespace end_to_end

@@ -1,0 +1,133 @@
+// The configuration file's format, in one place: its keys in the order in
+// which they stand, how often each may stand, the form of each value and the
+// packers' values. The writer takes its keys from here and the reader
+// (config_file/config_reader) checks a file against the same table, so that
+// a change of the format is made once.
+//
+// A line is a key padded with spaces to 12 columns, "= ", the value and a
+// carriage return with a line feed. A file holds a system section and then
+// conference blocks, each opened by an empty line and its CONF line.
+#ifndef ZEPH_CONFIG_FILE_FORMAT_H_
+#define ZEPH_CONFIG_FILE_FORMAT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+// The characters of a key's start of line: the key, its padding and "= ".
+constexpr std::size_t key_size = 14;
+
+// The columns that a key is padded to before its "= ".
+constexpr std::size_t key_columns = 12;
+
+// The most characters of an IMPORTTAG or EXPORTTAG line, its key included.
+constexpr std::size_t longest_tag_line = 79;
+
+// A key's start of line. A setting takes only an array of this size, so a
+// key of another length is an error at compile time and every key is copied
+// as a block of fixed size.
+using config_key = char[key_size + 1];
+
+// The keys, in the order in which they stand: the system section's, then a
+// conference block's.
+enum class key_id : std::uint8_t {
+  system,
+  work,
+  qwkdir,
+  repdir,
+  packer,
+  append,
+  atfilter,
+  verbose,
+  tcan,
+  privname,
+  translate,
+  locsysop,
+  hubsysop,
+  importtag,
+  exporttag,
+  logfile,
+  attlimit,
+  ttag,
+  conf,
+  hubnum,
+  private_messages,
+  tag,
+  nextmsg,
+};
+
+constexpr std::size_t key_count = 23;
+
+// The first key of a conference block; those before it are the system
+// section's.
+constexpr key_id first_block_key = key_id::conf;
+
+// How often a key stands in its section or block.
+enum class key_occurs : std::uint8_t { once, any_number, at_most_once };
+
+// The form of a key's value, as the dialogs write it.
+enum class value_form : std::uint8_t {
+  wildcat,   // WILDCAT2 or WILDCAT3
+  text,      // an answer as typed, never empty
+  any_text,  // an answer as typed, maybe empty
+  packer,    // one of packer_values
+  yes_no,    // Y or N
+  tagline,   // [TAG LETTER, ]tagline, the whole line at most 79 characters
+  number,    // a signed 32-bit decimal: no plus sign, no leading zero
+  capitals,  // an answer upper-cased, never empty
+};
+
+struct key_format {
+  config_key start;  // the key, its padding and "= "
+  const char* name;  // the key alone
+  key_occurs occurs;
+  value_form form;
+};
+
+// Every key, in the order of key_id.
+inline constexpr key_format config_format[key_count] = {
+    {"SYSTEM      = ", "SYSTEM", key_occurs::once, value_form::wildcat},
+    {"WORK        = ", "WORK", key_occurs::once, value_form::text},
+    {"QWKDIR      = ", "QWKDIR", key_occurs::once, value_form::text},
+    {"REPDIR      = ", "REPDIR", key_occurs::once, value_form::text},
+    {"PACKER      = ", "PACKER", key_occurs::once, value_form::packer},
+    {"APPEND      = ", "APPEND", key_occurs::once, value_form::yes_no},
+    {"ATFILTER    = ", "ATFILTER", key_occurs::once, value_form::yes_no},
+    {"VERBOSE     = ", "VERBOSE", key_occurs::once, value_form::yes_no},
+    {"TCAN        = ", "TCAN", key_occurs::any_number, value_form::text},
+    {"PRIVNAME    = ", "PRIVNAME", key_occurs::any_number, value_form::text},
+    {"TRANSLATE   = ", "TRANSLATE", key_occurs::any_number, value_form::text},
+    {"LOCSYSOP    = ", "LOCSYSOP", key_occurs::once, value_form::text},
+    {"HUBSYSOP    = ", "HUBSYSOP", key_occurs::once, value_form::text},
+    {"IMPORTTAG   = ", "IMPORTTAG", key_occurs::at_most_once,
+     value_form::tagline},
+    {"EXPORTTAG   = ", "EXPORTTAG", key_occurs::at_most_once,
+     value_form::tagline},
+    {"LOGFILE     = ", "LOGFILE", key_occurs::once, value_form::text},
+    {"ATTLIMIT    = ", "ATTLIMIT", key_occurs::once, value_form::number},
+    {"TTAG        = ", "TTAG", key_occurs::at_most_once, value_form::capitals},
+    {"CONF        = ", "CONF", key_occurs::once, value_form::text},
+    {"HUBNUM      = ", "HUBNUM", key_occurs::once, value_form::any_text},
+    {"PRIVATE     = ", "PRIVATE", key_occurs::once, value_form::yes_no},
+    {"TAG         = ", "TAG", key_occurs::at_most_once, value_form::capitals},
+    {"NEXTMSG     = ", "NEXTMSG", key_occurs::once, value_form::text},
+};
+
+// Returns the format of key.
+constexpr const key_format& format_of(key_id key) {
+  return config_format[static_cast<std::size_t>(key)];
+}
+
+// The PACKER values of the packer choices 1 to 5; 1 and 2 are the same.
+inline constexpr const char* packer_values[5] = {
+    "PKZIP -es ! , PKUNZIP -o !",  // 1: ZIP 1.10
+    "PKZIP -es ! , PKUNZIP -o !",  // 2: ZIP 2.x takes the same commands
+    "ARJ a ! , ARJ e -y !",        // 3: ARJ
+    "LHA a -m ! , LHA e -m !",     // 4: LZH
+    "PKPAK -a ! , PKUNPAK -r !",   // 5: PAK
+};
+
+// The separator of a tag letter from its tagline in an IMPORTTAG or
+// EXPORTTAG value.
+inline constexpr char tag_separator[] = ", ";
+
+#endif  // ZEPH_CONFIG_FILE_FORMAT_H_

@@ -1,0 +1,196 @@
+#include "dialogs/answers_for_file.h"
+
+#include <cstring>
+
+#include "config_file/config_reader.h"
+#include "console/prompt.h"
+#include "console/screen.h"
+
+namespace {
+
+// What the answers have come to.
+struct answers_state {
+  const char* name;
+  // True once the command's first answers are out.
+  bool started;
+  // The key whose answer came last, or -1 before the first; the keys
+  // between it and the next are those that the file does without.
+  int position;
+};
+
+answers_state state;
+
+void answer(const char* text, std::size_t size) {
+  write_screen(text, size);
+  write_screen("\n", 1);
+}
+
+void answer(const char* text) { answer(text, std::strlen(text)); }
+
+// The menu's choices.
+constexpr char create_choice[] = "1";
+constexpr char add_choice[] = "2";
+constexpr char delete_choice[] = "3";
+constexpr char exit_choice[] = "5";
+
+// Answers Create's first questions.
+void start_create() {
+  answer(create_choice);
+  answer(state.name);
+}
+
+// Answers Delete's and then Add's first questions: a file of conference
+// blocks only is made again by Add, which starts where no file is.
+void start_delete_and_add() {
+  answer(delete_choice);
+  // Delete asks again for a name that reads as a number other than 0; the
+  // same name behind "./" reads as none.
+  if (parse_number(state.name) != 0) {
+    char name[answer_capacity] = "./";
+    std::strncat(name, state.name, sizeof name - 3);
+    answer(name);
+  } else {
+    answer(state.name);
+  }
+  answer("Y");
+  answer(add_choice);
+  answer(state.name);
+  answer("Y");
+}
+
+// Answers what the file does without between the last key answered and
+// key, not key itself: the empty answer that ends a list, and the empty
+// answers of an optional line left out.
+void answer_skipped(int key) {
+  int from = state.position;
+  if (from < 0 || config_format[from].occurs != key_occurs::any_number ||
+      from == key) {
+    ++from;
+  }
+  for (int i = from; i < key; ++i) {
+    switch (config_format[i].occurs) {
+      case key_occurs::any_number:
+        answer("");
+        break;
+      case key_occurs::at_most_once:
+        // An IMPORTTAG or EXPORTTAG left out takes two empty answers, its
+        // tag letter and its tagline.
+        if (config_format[i].form == value_form::tagline) answer("");
+        answer("");
+        break;
+      case key_occurs::once:
+        break;
+    }
+  }
+}
+
+// Answers a tag line's tag letter and tagline. A value that a tag letter may
+// have made is split at its first ", ", otherwise it is the tagline alone.
+void answer_tag_line(const char* value, std::size_t size) {
+  const char* split = nullptr;
+  for (std::size_t i = 0; i + 1 < size; ++i) {
+    if (value[i] == tag_separator[0] && value[i + 1] == tag_separator[1]) {
+      split = value + i;
+      break;
+    }
+  }
+  bool letter = split != nullptr && split > value && split + 2 < value + size;
+  for (const char* at = value; letter && at < split; ++at) {
+    if (*at >= 'a' && *at <= 'z') letter = false;
+  }
+  if (!letter) {
+    answer("");
+    answer(value, size);
+    return;
+  }
+  answer(value, static_cast<std::size_t>(split - value));
+  answer(split + 2, static_cast<std::size_t>(value + size - split - 2));
+}
+
+void answer_setting(const config_setting& setting) {
+  if (!state.started) {
+    state.started = true;
+    if (setting.key == key_id::system) {
+      start_create();
+    } else {
+      start_delete_and_add();
+    }
+  }
+  int key = static_cast<int>(setting.key);
+  if (setting.key == key_id::conf) {
+    // The end of the system section, or of the block before.
+    if (state.position >= 0 &&
+        state.position < static_cast<int>(first_block_key)) {
+      answer_skipped(static_cast<int>(first_block_key));
+    }
+  } else {
+    answer_skipped(key);
+  }
+  state.position = key;
+  switch (format_of(setting.key).form) {
+    case value_form::wildcat:
+      answer(setting.value + setting.size - 1, 1);
+      return;
+    case value_form::packer:
+      for (std::size_t i = 0; i < sizeof packer_values / sizeof *packer_values;
+           ++i) {
+        if (std::strlen(packer_values[i]) == setting.size &&
+            std::memcmp(packer_values[i], setting.value, setting.size) == 0) {
+          char choice[2] = {static_cast<char>('1' + i), '\0'};
+          answer(choice);
+          return;
+        }
+      }
+      return;
+    case value_form::tagline:
+      answer_tag_line(setting.value, setting.size);
+      return;
+    case value_form::text:
+    case value_form::any_text:
+    case value_form::yes_no:
+    case value_form::number:
+    case value_form::capitals:
+      answer(setting.value, setting.size);
+      return;
+  }
+}
+
+// Returns true when text can be typed as an answer: at most 79 characters,
+// none of them a control character but tab.
+bool is_answer(const char* text) {
+  std::size_t size = std::strlen(text);
+  if (size > longest_answer) return false;
+  for (std::size_t i = 0; i < size; ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int write_answers_for(const char* name) {
+  if (!is_answer(name) ||
+      (parse_number(name) != 0 && std::strlen(name) + 2 > longest_answer)) {
+    write_error("zeph: ");
+    write_error(name);
+    write_error(
+        ": the name cannot be typed as an answer: at most 77 "
+        "characters, with no control character\n");
+    return 1;
+  }
+  state = answers_state{name, false, -1};
+  config_reading found = read_config_settings(name, answer_setting);
+  if (found.unreadable || found.errors) return 1;
+  if (!state.started) {
+    // An empty file: Add that adds nothing.
+    start_delete_and_add();
+  } else if (state.position < static_cast<int>(first_block_key)) {
+    answer_skipped(static_cast<int>(first_block_key));
+  }
+  // The end of the conference loop, and Exit.
+  answer("");
+  answer(exit_choice);
+  flush_screen();
+  return 0;
+}

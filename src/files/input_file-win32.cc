@@ -1,0 +1,68 @@
+#include <windows.h>
+
+#include "files/input_file.h"
+
+namespace {
+
+DWORD last_error = ERROR_SUCCESS;
+char error_text[256];
+
+HANDLE handle_of(os_file file) {
+  return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
+}
+
+}  // namespace
+
+bool open_input_file(const char* name, os_file* file) {
+  // The name as the command line gave it, in the ANSI code page, which the
+  // narrow call reads it in. Shared for writing too: a file that a session
+  // is writing can still be checked.
+  HANDLE handle =
+      CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    last_error = GetLastError();
+    return false;
+  }
+  *file = reinterpret_cast<os_file>(handle);
+  return true;
+}
+
+bool read_input_file(os_file file, char* data, std::size_t size,
+                     std::size_t* got) {
+  *got = 0;
+  DWORD count = 0;
+  DWORD asked = size < 0x10000000 ? static_cast<DWORD>(size) : 0x10000000;
+  if (ReadFile(handle_of(file), data, asked, &count, nullptr)) {
+    *got = count;
+    return true;
+  }
+  last_error = GetLastError();
+  // The writer of a pipe closing it is the pipe's end.
+  if (last_error == ERROR_BROKEN_PIPE) return true;
+  return false;
+}
+
+bool rewind_input_file(os_file file) {
+  if (GetFileType(handle_of(file)) != FILE_TYPE_DISK) return false;
+  LARGE_INTEGER start{};
+  return SetFilePointerEx(handle_of(file), start, nullptr, FILE_BEGIN) != 0;
+}
+
+void close_input_file(os_file file) { CloseHandle(handle_of(file)); }
+
+const char* input_file_error() {
+  DWORD size = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      last_error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), error_text,
+      sizeof error_text, nullptr);
+  // Without its line end and full stop, as strerror gives it.
+  while (size > 0 &&
+         (error_text[size - 1] == '\r' || error_text[size - 1] == '\n' ||
+          error_text[size - 1] == '.')) {
+    --size;
+  }
+  if (size == 0) return "unknown error";
+  error_text[size] = '\0';
+  return error_text;
+}

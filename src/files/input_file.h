@@ -1,0 +1,34 @@
+// Reading a file from its start, a block at a time, as the configuration
+// reader does: raw calls, unbuffered. The name is the one the command line
+// gave, as the operating system gave it. input_file-posix.cc and
+// input_file-win32.cc implement it; testing/file_system_fake.cc stands in
+// for both in the tests and the fuzzer.
+#ifndef ZEPH_FILES_INPUT_FILE_H_
+#define ZEPH_FILES_INPUT_FILE_H_
+
+#include <cstddef>
+
+#include "files/output_file.h"
+
+// Opens the file of that name to read. Sets *file and returns true; false
+// when it cannot be opened (input_file_error() says why).
+bool open_input_file(const char* name, os_file* file);
+
+// Reads the next bytes of file, at most size, into data and sets *got to the
+// bytes read: 0 at the end. Returns false when the read failed
+// (input_file_error() says why).
+bool read_input_file(os_file file, char* data, std::size_t size,
+                     std::size_t* got);
+
+// Goes back to the start of file, for a second read. Returns false when the
+// file cannot go back, as a pipe cannot.
+bool rewind_input_file(os_file file);
+
+// Closes file.
+void close_input_file(os_file file);
+
+// Returns what made the last open or read fail, in words, as strerror gives
+// them.
+const char* input_file_error();
+
+#endif  // ZEPH_FILES_INPUT_FILE_H_
