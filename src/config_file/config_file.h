@@ -5,25 +5,16 @@
 // pauses, which the dialogs do (dialogs/dialog_file).
 //
 // A line is a key padded with spaces to 12 columns, "= ", the value and a
-// carriage return with a line feed. The key constants below hold the key,
-// its padding and the "= ".
+// carriage return with a line feed. The key constants, which hold the key,
+// its padding and the "= ", come from the format's table
+// (config_file/format.h).
 #ifndef ZEPH_CONFIG_FILE_CONFIG_FILE_H_
 #define ZEPH_CONFIG_FILE_CONFIG_FILE_H_
 
 #include <cstddef>
 
+#include "config_file/format.h"
 #include "files/output_file.h"
-
-// The characters of a key constant.
-constexpr std::size_t key_size = 14;
-
-// The most characters of an IMPORTTAG or EXPORTTAG line, its key included.
-constexpr std::size_t longest_tag_line = 79;
-
-// A key constant. A setting takes only an array of this size, so a key of
-// another length is an error at compile time and every key is copied as a
-// block of fixed size.
-using config_key = char[key_size + 1];
 
 // A configuration file open for writing, with the lines that have not been
 // handed to the operating system yet.
@@ -31,30 +22,6 @@ struct config_stream;
 
 // The configuration file being written, or nullptr when none is open.
 extern config_stream* config_file;
-
-constexpr char key_system[] = "SYSTEM      = ";
-constexpr char key_work[] = "WORK        = ";
-constexpr char key_qwkdir[] = "QWKDIR      = ";
-constexpr char key_repdir[] = "REPDIR      = ";
-constexpr char key_packer[] = "PACKER      = ";
-constexpr char key_append[] = "APPEND      = ";
-constexpr char key_atfilter[] = "ATFILTER    = ";
-constexpr char key_verbose[] = "VERBOSE     = ";
-constexpr char key_tcan[] = "TCAN        = ";
-constexpr char key_privname[] = "PRIVNAME    = ";
-constexpr char key_translate[] = "TRANSLATE   = ";
-constexpr char key_locsysop[] = "LOCSYSOP    = ";
-constexpr char key_hubsysop[] = "HUBSYSOP    = ";
-constexpr char key_importtag[] = "IMPORTTAG   = ";
-constexpr char key_exporttag[] = "EXPORTTAG   = ";
-constexpr char key_logfile[] = "LOGFILE     = ";
-constexpr char key_attlimit[] = "ATTLIMIT    = ";
-constexpr char key_ttag[] = "TTAG        = ";
-constexpr char key_conf[] = "CONF        = ";
-constexpr char key_hubnum[] = "HUBNUM      = ";
-constexpr char key_private[] = "PRIVATE     = ";
-constexpr char key_tag[] = "TAG         = ";
-constexpr char key_nextmsg[] = "NEXTMSG     = ";
 
 // Opens the file of that name in mode as config_file, locked for this
 // session; in write mode a file that held bytes is kept as its backup first

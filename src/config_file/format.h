@@ -117,6 +117,43 @@ constexpr const key_format& format_of(key_id key) {
   return config_format[static_cast<std::size_t>(key)];
 }
 
+// Each key's start of line, by name, as the writer takes them.
+inline constexpr const config_key& key_system = format_of(key_id::system).start;
+inline constexpr const config_key& key_work = format_of(key_id::work).start;
+inline constexpr const config_key& key_qwkdir = format_of(key_id::qwkdir).start;
+inline constexpr const config_key& key_repdir = format_of(key_id::repdir).start;
+inline constexpr const config_key& key_packer = format_of(key_id::packer).start;
+inline constexpr const config_key& key_append = format_of(key_id::append).start;
+inline constexpr const config_key& key_atfilter =
+    format_of(key_id::atfilter).start;
+inline constexpr const config_key& key_verbose =
+    format_of(key_id::verbose).start;
+inline constexpr const config_key& key_tcan = format_of(key_id::tcan).start;
+inline constexpr const config_key& key_privname =
+    format_of(key_id::privname).start;
+inline constexpr const config_key& key_translate =
+    format_of(key_id::translate).start;
+inline constexpr const config_key& key_locsysop =
+    format_of(key_id::locsysop).start;
+inline constexpr const config_key& key_hubsysop =
+    format_of(key_id::hubsysop).start;
+inline constexpr const config_key& key_importtag =
+    format_of(key_id::importtag).start;
+inline constexpr const config_key& key_exporttag =
+    format_of(key_id::exporttag).start;
+inline constexpr const config_key& key_logfile =
+    format_of(key_id::logfile).start;
+inline constexpr const config_key& key_attlimit =
+    format_of(key_id::attlimit).start;
+inline constexpr const config_key& key_ttag = format_of(key_id::ttag).start;
+inline constexpr const config_key& key_conf = format_of(key_id::conf).start;
+inline constexpr const config_key& key_hubnum = format_of(key_id::hubnum).start;
+inline constexpr const config_key& key_private =
+    format_of(key_id::private_messages).start;
+inline constexpr const config_key& key_tag = format_of(key_id::tag).start;
+inline constexpr const config_key& key_nextmsg =
+    format_of(key_id::nextmsg).start;
+
 // The PACKER values of the packer choices 1 to 5; 1 and 2 are the same.
 inline constexpr const char* packer_values[5] = {
     "PKZIP -es ! , PKUNZIP -o !",  // 1: ZIP 1.10

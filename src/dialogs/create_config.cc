@@ -15,15 +15,6 @@
 
 namespace {
 
-// The PACKER values of the packer choices 1 to 5.
-const char* const packer_values[5] = {
-    "PKZIP -es ! , PKUNZIP -o !",  // 1: ZIP 1.10
-    "PKZIP -es ! , PKUNZIP -o !",  // 2: ZIP 2.x takes the same commands
-    "ARJ a ! , ARJ e -y !",        // 3: ARJ
-    "LHA a -m ! , LHA e -m !",     // 4: LZH
-    "PKPAK -a ! , PKUNPAK -r !",   // 5: PAK
-};
-
 // A longer tag letter answer, with its ", ", would leave no room for a
 // tagline on the IMPORTTAG or EXPORTTAG line.
 constexpr std::size_t longest_tag_letter = longest_tag_line - key_size - 3;
