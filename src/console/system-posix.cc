@@ -1,18 +1,29 @@
 // Standard input and output, the wait and interrupts on POSIX systems.
 //
-// SIGINT, SIGTERM and SIGHUP are never blocked: their handler notes the
-// first of them, and the reader looks at that note before it takes each
-// answer. A blocking system call (a read, a write, a poll, an open, the
-// pause) runs in a "blocking zone", which holds that one call and nothing
-// after it: the handler of a signal that arrives there jumps out of the call
-// with siglongjmp, and the zone is entered before the note is looked at, so
-// a signal can arrive neither unseen before the call nor unanswered during
-// it. The calls jumped out of are all async-signal-safe. One jumped out of
-// in the moment after it returned may have done its work all the same: a
-// read taken bytes, a write written some, an open opened its file. That is
-// only ever after an interrupt, when the program takes no further answer,
-// writes only what a file takes without a wait, and its end closes what was
-// opened.
+// The interrupts are every signal whose default action ends a program and
+// that comes from outside, at any moment: SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGUSR1, SIGUSR2, the timers' and limits' signals, SIGPOLL, SIGPWR and the
+// real-time ones. Each ends the program as SIGTERM does, with whole lines
+// in the file and the terminal's modes restored, and then by that same
+// signal, so that the parent sees what it sent (SIGQUIT and SIGXCPU with
+// their core dump). The faults that the program's own instructions raise
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) keep their
+// default: after one, nothing that the program holds can be trusted.
+// SIGPIPE and SIGXFSZ are ignored, so that a failed write is a failed
+// write.
+//
+// The interrupts are never blocked: their handler notes the first of them, and
+// the reader looks at that note before it takes each answer. A blocking system
+// call (a read, a write, a poll, an open, the pause) runs in a "blocking zone",
+// which holds that one call and nothing after it: the handler of a signal that
+// arrives there jumps out of the call with siglongjmp, and the zone is entered
+// before the note is looked at, so a signal can arrive neither unseen before
+// the call nor unanswered during it. The calls jumped out of are all
+// async-signal-safe. One jumped out of in the moment after it returned may have
+// done its work all the same: a read taken bytes, a write written some, an open
+// opened its file. That is only ever after an interrupt, when the program takes
+// no further answer, writes only what a file takes without a wait, and its end
+// closes what was opened.
 //
 // SIGCONT (after a stop, on a terminal) never jumps, so that it can never
 // throw away what a read took. It is blocked but in the terminal's wait for
@@ -68,7 +79,34 @@ constexpr sig_atomic_t zone_blocking = 1;  // ended by an interrupt
 
 constexpr int jumped_at_interrupt = 1;
 
-constexpr int interrupt_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// The interrupts but the real-time signals, whose numbers are known only
+// when the program runs.
+constexpr int fixed_interrupt_signals[] = {
+    SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+    SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGPOLL
+    SIGPOLL,
+#elif defined(SIGIO)
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Every interrupt; filled at the start.
+sigset_t interrupt_signals;
+
+// Adds every interrupt to set.
+void add_interrupts(sigset_t* set) {
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (sigismember(&interrupt_signals, signal_number) == 1) {
+      sigaddset(set, signal_number);
+    }
+  }
+}
 
 void on_signal(int signal_number) {
   if (received_signal == 0) received_signal = signal_number;
@@ -120,7 +158,7 @@ void install_handler(int signal_number) {
   action.sa_handler = on_signal;
   // One handler at a time: a jump out of a nested one is undefined.
   sigemptyset(&action.sa_mask);
-  for (int blocked : interrupt_signals) sigaddset(&action.sa_mask, blocked);
+  add_interrupts(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGCONT);
   // Calls outside the zones go on; those inside are jumped out of anyway.
   action.sa_flags = SA_RESTART;
@@ -155,7 +193,7 @@ void install_stop_handler() {
   action.sa_handler = on_stop;
   // No handler jumps out of this one.
   sigemptyset(&action.sa_mask);
-  for (int blocked : interrupt_signals) sigaddset(&action.sa_mask, blocked);
+  add_interrupts(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGCONT);
   action.sa_flags = SA_RESTART;
   sigaction(SIGTSTP, &action, nullptr);
@@ -335,16 +373,26 @@ void system_start() {
   // trap): then SIGTERM could never end the program, nor Ctrl-Z stop it.
   // Only the mask is undone; a signal that the parent set to be ignored
   // stays ignored, below.
-  sigset_t wanted;
-  sigemptyset(&wanted);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT}) {
-    sigaddset(&wanted, signal_number);
+  sigemptyset(&interrupt_signals);
+  for (int signal_number : fixed_interrupt_signals) {
+    sigaddset(&interrupt_signals, signal_number);
   }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX;
+       ++signal_number) {
+    sigaddset(&interrupt_signals, signal_number);
+  }
+  sigset_t wanted = interrupt_signals;
+  sigaddset(&wanted, SIGTSTP);
+  sigaddset(&wanted, SIGCONT);
   sigprocmask(SIG_UNBLOCK, &wanted, nullptr);
-  for (int signal_number : interrupt_signals) {
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (sigismember(&interrupt_signals, signal_number) != 1) continue;
     // A signal ignored by whoever started us (nohup, a background job)
     // stays ignored.
-    if (ignored_at_start(signal_number)) continue;
+    if (ignored_at_start(signal_number)) {
+      sigdelset(&interrupt_signals, signal_number);
+      continue;
+    }
     install_handler(signal_number);
     if (signal_number == SIGHUP) hangup_handled = true;
   }
@@ -411,6 +459,10 @@ bool system_write(output_channel channel, const char* text, std::size_t size) {
 
 void system_write_line_break_at_interrupt() {
   // Once, outside the blocking zones: the interrupt has arrived already.
+  // Only when standard output takes it now: a pipe that nobody reads must
+  // not hold the program's end, which the interrupt asked for.
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  if (poll(&output, 1, 0) != 1 || (output.revents & POLLOUT) == 0) return;
   ssize_t ignored = write(STDOUT_FILENO, "\n", 1);
   static_cast<void>(ignored);
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "testing/child_process.h"
 #include "testing/end_to_end.h"
@@ -172,21 +173,34 @@ TEST_F(ZephTest, TypingAfterAnInterruptIsNotTaken) {
   }
 }
 
-// The signals that end the program as an interrupt, each a row.
-const struct {
+struct signal_row {
   const char* name;
   int signal_number;
-} interrupt_signals[] = {
-    {"SIGINT", SIGINT},
-    {"SIGTERM", SIGTERM},
-    {"SIGHUP", SIGHUP},
 };
+
+// The signals that end the program as an interrupt, each a row: every one
+// whose default ends a program and that comes from outside. The real-time
+// ones only where the program runs directly: qemu keeps some for itself.
+std::vector<signal_row> interrupt_signals() {
+  std::vector<signal_row> rows = {
+      {"SIGINT", SIGINT},       {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},
+      {"SIGQUIT", SIGQUIT},     {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},
+      {"SIGALRM", SIGALRM},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
+      {"SIGXCPU", SIGXCPU},     {"SIGPOLL", SIGPOLL},     {"SIGPWR", SIGPWR},
+      {"SIGSTKFLT", SIGSTKFLT},
+  };
+  if (runner_words().empty()) {
+    rows.push_back({"SIGRTMIN", SIGRTMIN});
+    rows.push_back({"SIGRTMAX", SIGRTMAX});
+  }
+  return rows;
+}
 
 TEST_F(ZephTest, ASignalIgnoredAtTheStartStaysIgnored) {
   if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
   const std::string typed = create_session{}.typed();
   const std::string before = "1\nEXAMPLE.CFG\n3\n";
-  for (const auto& c : interrupt_signals) {
+  for (const auto& c : interrupt_signals()) {
     child_options options;
     options.ignored_signals = {c.signal_number};
     child_process child = start(options);
@@ -205,9 +219,10 @@ TEST_F(ZephTest, ASignalIgnoredAtTheStartStaysIgnored) {
 
 TEST_F(ZephTest, SignalsThatTheParentBlockedStillEndTheProgram) {
   if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
-  for (const auto& c : interrupt_signals) {
+  for (const auto& c : interrupt_signals()) {
     child_options options;
-    options.blocked_signals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
+    options.blocked_signals = {c.signal_number, SIGINT,  SIGTERM,
+                               SIGHUP,          SIGTSTP, SIGCONT};
     child_process child = start(options);
     send_input(child, "1\nB.CFG\n3\n");
     ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10)) << c.name;
@@ -216,6 +231,41 @@ TEST_F(ZephTest, SignalsThatTheParentBlockedStillEndTheProgram) {
     EXPECT_TRUE(wait_for_end(child, 5)) << c.name;
     EXPECT_EQ(finish_child(child, 5).signal, c.signal_number) << c.name;
     EXPECT_BYTES_EQ(read_file("B.CFG"), "SYSTEM      = WILDCAT3\r\n") << c.name;
+  }
+}
+
+TEST_F(ZephTest, EveryInterruptAtAnyMomentOfAPipedRunLeavesWholeLines) {
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
+  write_file("answers", "2\nOUT.CFG\ny\n" + repeated(block_answers, 400000));
+  std::size_t moment = std::size_t{1} << 20;
+  for (const auto& c : interrupt_signals()) {
+    child_options options;
+    options.input_file = path("answers");
+    child_process child = start(options);
+    // Somewhere in the answers, at another place for each signal.
+    EXPECT_TRUE(wait_for_output_size(child, moment, 20)) << c.name;
+    moment += 311111;
+    send_signal(child, c.signal_number);
+    EXPECT_TRUE(wait_for_end(child, 2)) << c.name;
+    EXPECT_EQ(finish_child(child, 5).signal, c.signal_number) << c.name;
+    EXPECT_TRUE(holds_whole_lines_of_blocks(read_file("OUT.CFG"))) << c.name;
+    fs::remove(path("OUT.CFG"));
+  }
+}
+
+TEST_F(ZephTest, AnInterruptEndsAProgramWhoseOutputNobodyReads) {
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
+  // Typing at a terminal, the screen piped to a pager that hangs: the line
+  // break that an interrupt writes on a terminal must not wait either.
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    child_options options = on_terminal();
+    options.full_output = true;
+    child_process child = start(options);
+    // In the write of the banner and the menu, which never ends.
+    EXPECT_TRUE(wait_until_sleeping(child, 10)) << signal_number;
+    send_signal(child, signal_number);
+    EXPECT_TRUE(wait_for_end(child, 2)) << signal_number;
+    EXPECT_EQ(finish_child(child, 5).signal, signal_number) << signal_number;
   }
 }
 

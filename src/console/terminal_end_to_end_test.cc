@@ -136,6 +136,44 @@ TEST_F(ZephTest, ATerminalLeftInAnOddModeStillTakesTheDialog) {
   }
 }
 
+TEST_F(ZephTest, EveryInterruptGivesTheTerminalItsModesBack) {
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
+  const struct {
+    const char* name;
+    int signal_number;
+    const char* typed;  // the key that sends it, or nullptr to send it
+  } cases[] = {
+      {"Ctrl-C", SIGINT, "\x03"},    {"Ctrl-\\", SIGQUIT, "\x1c"},
+      {"SIGTERM", SIGTERM, nullptr}, {"SIGUSR1", SIGUSR1, nullptr},
+      {"SIGALRM", SIGALRM, nullptr}, {"SIGXCPU", SIGXCPU, nullptr},
+  };
+  for (const auto& c : cases) {
+    child_options options = on_terminal();
+    // As a previous program left it.
+    options.left_mode = [](termios& mode) { cfmakeraw(&mode); };
+    child_process child = start(options);
+    ASSERT_TRUE(wait_for_output(child, "Enter Choice: ", 10)) << c.name;
+    send_input(child, "1\rQ.CFG\r3\r");
+    ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10)) << c.name;
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    if (c.typed != nullptr) {
+      send_input(child, c.typed);
+    } else {
+      send_signal(child, c.signal_number);
+    }
+    EXPECT_TRUE(wait_for_end(child, 5)) << c.name;
+    termios after{};
+    ASSERT_TRUE(read_terminal_mode(child, &after)) << c.name;
+    termios left = line_mode_for_test();
+    cfmakeraw(&left);
+    EXPECT_EQ(after.c_iflag, left.c_iflag) << c.name;
+    EXPECT_EQ(after.c_lflag, left.c_lflag) << c.name;
+    EXPECT_EQ(finish_child(child, 5).signal, c.signal_number) << c.name;
+    EXPECT_BYTES_EQ(read_file("Q.CFG"), "SYSTEM      = WILDCAT3\r\n") << c.name;
+    fs::remove(path("Q.CFG"));
+  }
+}
+
 TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
   if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const std::string u_umlaut = "\u00fc";

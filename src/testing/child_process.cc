@@ -83,6 +83,17 @@ bool hide_devices() {
          mount("none", "/dev", "tmpfs", 0, nullptr) == 0;
 }
 
+// Makes a pipe, close-on-exec in this process, and fills it: its write end
+// blocks at the next write. Returns false when it cannot.
+bool make_full_pipe(int (&ends)[2]) {
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  static const char filling[4096] = {};
+  while (write(ends[1], filling, sizeof filling) > 0) {
+  }
+  // Nothing more fits: now blocking, as a pipe that a program inherits is.
+  return errno == EAGAIN && fcntl(ends[1], F_SETFL, 0) == 0;
+}
+
 [[noreturn]] void fail_in_child(const launch& plan, start_step step) {
   start_failure failure{step, errno};
   // Nobody could be told if this failed either.
@@ -106,6 +117,11 @@ bool hide_devices() {
     sigaddset(&blocked, signal_number);
   }
   if (sigprocmask(SIG_BLOCK, &blocked, nullptr) != 0) {
+    fail_in_child(plan, start_step::limits);
+  }
+  // No test wants the core that a SIGQUIT or SIGXCPU would leave.
+  rlimit no_core{0, 0};
+  if (setrlimit(RLIMIT_CORE, &no_core) != 0) {
     fail_in_child(plan, start_step::limits);
   }
   if (plan.options->file_size_limit != 0) {
@@ -336,6 +352,10 @@ child_process start_child(const std::vector<std::string>& command,
       close(report[1]);
       return child;
     }
+    int full[2] = {-1, -1};
+    if (options.full_output && !make_full_pipe(full)) {
+      ADD_FAILURE() << "a full pipe: " << std::strerror(errno);
+    }
     child.pid = fork();
     if (child.pid == 0) {
       close(report[0]);
@@ -349,6 +369,9 @@ child_process start_child(const std::vector<std::string>& command,
           dup2(device, STDERR_FILENO) < 0) {
         fail_in_child(plan, start_step::terminal);
       }
+      if (full[1] >= 0 && dup2(full[1], STDOUT_FILENO) < 0) {
+        fail_in_child(plan, start_step::terminal);
+      }
       if (device > STDERR_FILENO) close(device);
       if (options.job_control) run_as_job(plan);
       become_command(plan);
@@ -356,6 +379,8 @@ child_process start_child(const std::vector<std::string>& command,
     int failure = errno;
     close(report[1]);
     close(device);
+    close_fd(full[1]);
+    child.unread = full[0];
     if (child.pid < 0) {
       ADD_FAILURE() << "fork: " << std::strerror(failure);
       close(report[0]);
@@ -681,6 +706,7 @@ child_result finish_child(child_process& child, double seconds) {
   close_input(child);
   close_fd(child.output);
   close_fd(child.error);
+  close_fd(child.unread);
   result.output = child.output_text;
   result.error = child.error_text;
   if (child.pid > 0) {

@@ -57,6 +57,10 @@ struct child_options {
   // terminal's session, so that SIGTSTP can stop it (a terminal's only
   // process group is never stopped by it).
   bool job_control = false;
+  // On a terminal: standard output a pipe instead, full before the program
+  // starts and never read, as a pager that hangs leaves it: every write to
+  // it waits.
+  bool full_output = false;
   // The input file opened for writing only, which no read can take.
   bool input_write_only = false;
   // Standard output or error closed in the child before exec (">&-").
@@ -79,6 +83,7 @@ struct child_process {
   int output = -1;  // read end of its standard output (the terminal's, on a
                     // pty)
   int error = -1;   // read end of its standard error (-1 on a pty)
+  int unread = -1;  // read end of the full_output pipe, never read
   std::string output_text;
   std::string error_text;
   // At most this many bytes are taken in one read of the output: a small
