@@ -22,8 +22,9 @@ constexpr std::size_t longest_value = 79;
 // the format allows and more, so that what is told of it is right.
 struct reading_state {
   const char* name;
-  // Whether problems are told: the second read of --answers only looks.
+  // Whether problems are told.
   bool report;
+  // Called for each setting by the second read of read_config_settings.
   setting_hook on_setting;
   config_reading found;
   // The number of the line being read, from 1.
@@ -516,77 +517,61 @@ inline bool is_control(unsigned char byte) {
   return (byte < 0x20 && byte != '\t') || byte == 0x7f;
 }
 
-// Returns the key whose start of line text begins with, all key_size bytes
-// of it, or key_count.
-std::size_t key_at_start(const char* text) {
-  std::size_t candidates[3] = {key_count, key_count, key_count};
+// Returns the one key whose start of line text may begin with, told by as
+// few of its letters as tell the keys apart, or key_count.
+key_id candidate_key(const char* text) {
   switch (text[0]) {
     case 'A':
-      candidates[0] = static_cast<std::size_t>(key_id::append);
-      candidates[1] = static_cast<std::size_t>(key_id::atfilter);
-      candidates[2] = static_cast<std::size_t>(key_id::attlimit);
-      break;
+      if (text[1] == 'P') return key_id::append;
+      return text[2] == 'F' ? key_id::atfilter : key_id::attlimit;
     case 'C':
-      candidates[0] = static_cast<std::size_t>(key_id::conf);
-      break;
+      return key_id::conf;
     case 'E':
-      candidates[0] = static_cast<std::size_t>(key_id::exporttag);
-      break;
+      return key_id::exporttag;
     case 'H':
-      candidates[0] = static_cast<std::size_t>(key_id::hubnum);
-      candidates[1] = static_cast<std::size_t>(key_id::hubsysop);
-      break;
+      return text[3] == 'N' ? key_id::hubnum : key_id::hubsysop;
     case 'I':
-      candidates[0] = static_cast<std::size_t>(key_id::importtag);
-      break;
+      return key_id::importtag;
     case 'L':
-      candidates[0] = static_cast<std::size_t>(key_id::locsysop);
-      candidates[1] = static_cast<std::size_t>(key_id::logfile);
-      break;
+      return text[2] == 'C' ? key_id::locsysop : key_id::logfile;
     case 'N':
-      candidates[0] = static_cast<std::size_t>(key_id::nextmsg);
-      break;
+      return key_id::nextmsg;
     case 'P':
-      candidates[0] = static_cast<std::size_t>(key_id::private_messages);
-      candidates[1] = static_cast<std::size_t>(key_id::packer);
-      candidates[2] = static_cast<std::size_t>(key_id::privname);
-      break;
+      if (text[1] == 'A') return key_id::packer;
+      return text[4] == 'N' ? key_id::privname : key_id::private_messages;
     case 'Q':
-      candidates[0] = static_cast<std::size_t>(key_id::qwkdir);
-      break;
+      return key_id::qwkdir;
     case 'R':
-      candidates[0] = static_cast<std::size_t>(key_id::repdir);
-      break;
+      return key_id::repdir;
     case 'S':
-      candidates[0] = static_cast<std::size_t>(key_id::system);
-      break;
+      return key_id::system;
     case 'T':
-      candidates[0] = static_cast<std::size_t>(key_id::tag);
-      candidates[1] = static_cast<std::size_t>(key_id::tcan);
-      candidates[2] = static_cast<std::size_t>(key_id::translate);
-      break;
+      switch (text[1]) {
+        case 'A':
+          return key_id::tag;
+        case 'C':
+          return key_id::tcan;
+        case 'R':
+          return key_id::translate;
+        default:
+          return key_id::ttag;
+      }
     case 'V':
-      candidates[0] = static_cast<std::size_t>(key_id::verbose);
-      break;
+      return key_id::verbose;
     case 'W':
-      candidates[0] = static_cast<std::size_t>(key_id::work);
-      break;
+      return key_id::work;
     default:
-      return key_count;
+      return static_cast<key_id>(key_count);
   }
-  for (std::size_t candidate : candidates) {
-    if (candidate == key_count) break;
-    if (std::memcmp(text, config_format[candidate].start, key_size) == 0) {
-      return candidate;
-    }
-  }
-  // TTAG, a fourth key of T.
-  if (std::memcmp(text,
-                  config_format[static_cast<std::size_t>(key_id::ttag)].start,
-                  key_size) == 0) {
-    return static_cast<std::size_t>(key_id::ttag);
-  }
-  return key_count;
+}
+
+// Returns the key whose start of line text begins with, all key_size bytes
+// of it, or key_count.
+inline std::size_t key_at_start(const char* text) {
+  auto key = static_cast<std::size_t>(candidate_key(text));
+  if (key == key_count) return key;
+  return std::memcmp(text, config_format[key].start, key_size) == 0 ? key
+                                                                    : key_count;
 }
 
 // Returns the key named by the word at the start of text, whatever follows
@@ -665,9 +650,6 @@ void take_key(const char* text, std::size_t size, std::uint64_t length,
   bool placed = place_line(id);
   bool sound = check_value(id, value, value_size) && !control && placed;
   if (id == key_id::conf && sound) note_conference(value, value_size);
-  if (sound && state.on_setting != nullptr && !state.found.errors) {
-    state.on_setting({id, value, value_size});
-  }
 }
 
 // Takes one line: [text, text + size) the bytes kept of it, without its
@@ -849,15 +831,107 @@ void take_end() {
   }
 }
 
+// --- The second read, of a file found sound ------------------------------
+
+// What the second read has found. It hands each setting on and checks only
+// that the file still reads as the sound one did: lines with their CR LF,
+// known keys, the same size; so that it goes at about twice the speed of
+// the first.
+struct settings_state {
+  std::uint64_t size;
+  bool changed;
+  bool ended;  // at a Ctrl-Z
+};
+
+settings_state settings;
+
+// Takes one line of a sound file, its CR LF included.
+void take_setting_line(const char* text, std::size_t size) {
+  if (size < 2 || text[size - 2] != '\r') {
+    settings.changed = true;
+    return;
+  }
+  size -= 2;
+  if (size == 0) return;
+  std::size_t key = size >= key_size ? key_at_start(text) : key_count;
+  if (key == key_count) {
+    settings.changed = true;
+    return;
+  }
+  state.on_setting(
+      {static_cast<key_id>(key), text + key_size, size - key_size});
+}
+
+// Takes [begin, end) of a block of a sound file.
+void take_setting_bytes(const char* begin, const char* end) {
+  const char* at = begin;
+  if (!settings.ended) {
+    const void* mark = std::memchr(begin, end_of_file_byte,
+                                   static_cast<std::size_t>(end - at));
+    if (mark != nullptr) {
+      end = static_cast<const char*>(mark);
+      settings.ended = true;
+    }
+  } else {
+    return;
+  }
+  while (at < end && !settings.changed) {
+    const void* found =
+        std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    if (found == nullptr) break;
+    const auto* line_feed = static_cast<const char*>(found);
+    auto size = static_cast<std::size_t>(line_feed - at) + 1;
+    if (state.carry_size > 0) {
+      if (size > sizeof state.carry - state.carry_size) {
+        settings.changed = true;
+        return;
+      }
+      std::memcpy(state.carry + state.carry_size, at, size);
+      take_setting_line(state.carry, state.carry_size + size);
+      state.carry_size = 0;
+    } else {
+      take_setting_line(at, size);
+    }
+    at = line_feed + 1;
+  }
+  auto rest = static_cast<std::size_t>(end - at);
+  if (rest > sizeof state.carry - state.carry_size) {
+    settings.changed = true;
+    return;
+  }
+  std::memcpy(state.carry + state.carry_size, at, rest);
+  state.carry_size += rest;
+}
+
+// Reads file, open at its start and found sound by a first read of size
+// bytes, handing its settings on. Returns false when it changed since or a
+// read failed.
+bool read_settings(os_file file, std::uint64_t size) {
+  settings = settings_state{};
+  state.carry_size = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if (!read_input_file(file, block, sizeof block, &got)) return false;
+    if (got == 0) break;
+    settings.size += got;
+    take_setting_bytes(block, block + got);
+    if (settings.changed) return false;
+  }
+  // A sound file ends with a whole line, or with Ctrl-Z bytes after one.
+  return settings.size == size && state.carry_size == 0;
+}
+
+// The bytes that the last read_pass read.
+std::uint64_t read_size = 0;
+
 // Reads file, open at its start, as name. Returns false when a read failed,
 // told.
-bool read_pass(const char* name, os_file file, bool report,
-               setting_hook on_setting) {
+bool read_pass(const char* name, os_file file) {
   state = reading_state{};
   state.name = name;
-  state.report = report;
-  state.on_setting = on_setting;
+  state.report = true;
   state.position = -1;
+  read_size = 0;
   if (confs_recorded > 0) {
     std::memset(conf_table, 0, sizeof conf_table);
     confs_recorded = 0;
@@ -870,6 +944,7 @@ bool read_pass(const char* name, os_file file, bool report,
       return false;
     }
     if (got == 0) break;
+    read_size += got;
     take_block(got);
   }
   take_end();
@@ -897,7 +972,7 @@ config_reading unreadable() {
 config_reading check_config_file(const char* name) {
   os_file file = 0;
   if (!open_named(name, &file)) return unreadable();
-  read_pass(name, file, true, nullptr);
+  read_pass(name, file);
   close_input_file(file);
   return state.found;
 }
@@ -905,17 +980,19 @@ config_reading check_config_file(const char* name) {
 config_reading read_config_settings(const char* name, setting_hook on_setting) {
   os_file file = 0;
   if (!open_named(name, &file)) return unreadable();
-  bool read = read_pass(name, file, true, nullptr);
+  bool read = read_pass(name, file);
+  // Read again below, the settings handed on from a read that only looks.
   config_reading found = state.found;
   if (read && !found.errors) {
     if (!rewind_input_file(file)) {
       tell_file("cannot be read a second time, as a pipe cannot");
       found.errors = true;
-    } else if (!read_pass(name, file, false, on_setting) ||
-               state.found.errors) {
-      state.report = true;
-      tell_file("changed while it was read");
-      found.errors = true;
+    } else {
+      state.on_setting = on_setting;
+      if (!read_settings(file, read_size)) {
+        tell_file("changed while it was read");
+        found.errors = true;
+      }
     }
   }
   close_input_file(file);
