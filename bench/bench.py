@@ -35,6 +35,11 @@ Needs python3, GNU time (package `time`), setarch (util-linux), sh,
 coreutils 8.24 or later (for `sync FILE`) and a C compiler (package `gcc`,
 or the one named by the CC environment variable).
 
+Then it reads back a file of the create case's form with 200,000 blocks:
+`zeph --check` and `zeph --answers` (to /dev/null) beside
+`sed 's/\\r$//'` over the same file (to /dev/null), taking turns, and prints
+their medians, the peak memory of both and their times over sed's.
+
 Usage: bench/bench.py [path/to/zeph] [--runs N]
 """
 
@@ -216,6 +221,61 @@ def measure(name, zeph, transform, answers, expected, runs, directory):
     }
 
 
+def read_back(zeph, runs, directory):
+    """Times --check and --answers on a 200,000-block file beside sed.
+
+    The file is the create case's (1,000 entries of each list, 200,000
+    conference blocks), about 20 MB; sed 's/\\r$//' reads it and writes
+    it without its carriage returns to /dev/null, as zeph's answers go
+    there. The three take turns. The answers are checked once, replayed:
+    they must write the same file.
+    """
+    _, lines = create_case(1_000, 200_000)
+    path = os.path.join(directory, FILE_NAME)
+    content = lines.encode("latin-1")
+    with open(path, "wb") as file:
+        file.write(content)
+    commands = {
+        "check": [zeph, "--check", FILE_NAME],
+        "answers": [zeph, "--answers", FILE_NAME],
+        "sed": ["sed", "s/\\r$//", FILE_NAME],
+    }
+    answers = subprocess.run(commands["answers"], cwd=directory,
+                             capture_output=True, check=False)
+    if answers.returncode != 0 or answers.stderr:
+        sys.exit(f"read back: --answers ended with status "
+                 f"{answers.returncode}: {answers.stderr[:200]!r}")
+    replay = subprocess.run([zeph, "--strict"], input=answers.stdout,
+                            cwd=directory, stdout=subprocess.DEVNULL,
+                            check=False)
+    with open(path, "rb") as file:
+        if replay.returncode != 0 or file.read() != content:
+            sys.exit("read back: the answers do not write the file again")
+    times = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, command in commands.items():
+            with open(os.devnull, "wb") as discard:
+                start = time.perf_counter()
+                status = subprocess.run(command, cwd=directory,
+                                        stdout=discard, check=False).returncode
+                times[name].append(time.perf_counter() - start)
+            if status != 0:
+                sys.exit(f"read back: {name} ended with status {status}")
+    report = os.path.join(directory, "time.txt")
+    peaks = {}
+    for name in ("check", "answers"):
+        with open(os.devnull, "wb") as discard:
+            subprocess.run(["setarch", "-R", TIME, "-f", "%M", "-o", report] +
+                           commands[name], cwd=directory, stdout=discard,
+                           check=False)
+        with open(report, encoding="ascii") as file:
+            peaks[name] = int(file.read().split()[-1])
+    os.remove(path)
+    medians = {name: statistics.median(values)
+               for name, values in times.items()}
+    return len(content), medians, peaks
+
+
 def build_transform(here, directory):
     """Compiles bench/transform.c into directory; returns the program."""
     compiler = os.environ.get("CC", "cc")
@@ -255,6 +315,8 @@ def main():
         for name, answers, expected in cases:
             results.append(measure(name, zeph, transform, answers, expected,
                                    arguments.runs, directory))
+        file_bytes, read_medians, read_peaks = read_back(
+            zeph, arguments.runs, directory)
 
     print(f"{'case':<42} {'answers B':>11} {'file B':>11} {'median s':>9} "
           f"{'MB/s':>7} {'peak KiB':>9} {'sed s':>7} {'xform s':>7} "
@@ -265,6 +327,15 @@ def main():
               f"{r['mb_per_second']:>7.1f} {r['peak_kib']:>9,} "
               f"{r['sed_seconds']:>7.3f} {r['transform_seconds']:>7.3f} "
               f"{r['sed_ratio']:>7.2f} {r['transform_ratio']:>8.2f}")
+
+    print()
+    print(f"{'reading back a 200,000-block file':<42} {'file B':>11} "
+          f"{'median s':>9} {'peak KiB':>9} {'sed s':>7} {'vs sed':>7}")
+    for name in ("check", "answers"):
+        print(f"{'--' + name:<42} {file_bytes:>11,} "
+              f"{read_medians[name]:>9.3f} {read_peaks[name]:>9,} "
+              f"{read_medians['sed']:>7.3f} "
+              f"{read_medians[name] / read_medians['sed']:>7.2f}")
 
     small, medium, large = results[0], results[1], results[2]
     targets = [
@@ -279,6 +350,15 @@ def main():
         ("peak memory the same at 10,000 and 1,000,000 blocks "
          f"({small['peak_kib']} and {large['peak_kib']} KiB)",
          large["peak_kib"] == small["peak_kib"]),
+        ("--check on 200,000 blocks at most 0.25 x sed "
+         f"({read_medians['check'] / read_medians['sed']:.2f} x)",
+         read_medians["check"] <= 0.25 * read_medians["sed"]),
+        ("--answers on 200,000 blocks at most 0.25 x sed "
+         f"({read_medians['answers'] / read_medians['sed']:.2f} x)",
+         read_medians["answers"] <= 0.25 * read_medians["sed"]),
+        ("reading back under 4 MiB "
+         f"({read_peaks['check']} and {read_peaks['answers']} KiB)",
+         max(read_peaks.values()) < 4096),
         ("1,000,000 blocks take at most 12 x 100,000 blocks "
          f"({large['seconds'] / medium['seconds']:.1f} x)",
          large["seconds"] <= 12 * medium["seconds"]),
