@@ -1,4 +1,6 @@
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,49 @@ namespace {
 // as the read-only attribute makes a file on Windows, whoever asks.
 constexpr mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
 
+// Flags of the open that takes a file's lock: it neither waits nor follows
+// a link, and changes nothing.
+constexpr int lock_open_flags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+
+// Returns true when a and b are one file.
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What the lock of a file to be deleted found.
+enum class lock_found { held_here, held_elsewhere, changed, unlockable };
+
+// Takes the lock of the regular file at path, which lstat found as status,
+// the lock that Create and Add hold while they write it (and that other
+// programs take with flock), so that no session writes on into a file that
+// is gone. Sets *fd to the descriptor that holds it, -1 when none does.
+lock_found lock_to_delete(const char* path, const struct stat& status,
+                          int* fd) {
+  *fd = open(path, O_RDONLY | lock_open_flags);
+  if (*fd < 0 && errno == EACCES) *fd = open(path, O_WRONLY | lock_open_flags);
+  // One that cannot be opened cannot be written by a session either.
+  if (*fd < 0) return lock_found::unlockable;
+  struct stat opened {};
+  bool locked = false;
+  while (!locked) {
+    if (flock(*fd, LOCK_EX | LOCK_NB) == 0) {
+      locked = true;
+    } else if (errno == EWOULDBLOCK) {
+      close(*fd);
+      *fd = -1;
+      return lock_found::held_elsewhere;
+    } else if (errno != EINTR) {
+      break;  // a file system without locks: deleted as before locks were
+    }
+  }
+  if (fstat(*fd, &opened) != 0 || !same_file(opened, status)) {
+    close(*fd);
+    *fd = -1;
+    return lock_found::changed;
+  }
+  return locked ? lock_found::held_here : lock_found::unlockable;
+}
+
 }  // namespace
 
 delete_result delete_file(const file_name& name) {
@@ -22,13 +67,32 @@ delete_result delete_file(const file_name& name) {
   // meanwhile is one that may go. A symbolic link's own bits are looked at:
   // the link is what unlink removes.
   struct stat status {};
-  if (lstat(path, &status) == 0 && !S_ISDIR(status.st_mode) &&
-      (status.st_mode & write_bits) == 0) {
-    return delete_result::access_denied;
+  int fd = -1;
+  // A file replaced between the look and the lock is looked at again.
+  for (int attempt = 0;; ++attempt) {
+    if (lstat(path, &status) != 0) {
+      return classify_delete_error(static_cast<unsigned long>(errno));
+    }
+    if (!S_ISDIR(status.st_mode) && (status.st_mode & write_bits) == 0) {
+      return delete_result::access_denied;
+    }
+    // Only a regular file is opened for its lock: the open of a device may
+    // act on it, and a link's target is not what unlink removes.
+    if (!S_ISREG(status.st_mode)) break;
+    lock_found found = lock_to_delete(path, status, &fd);
+    if (found == lock_found::held_elsewhere) {
+      return delete_result::access_denied;
+    }
+    if (found != lock_found::changed) break;
+    if (attempt == 3) return delete_result::other_failure;
   }
-  // unlink(), not remove(): remove() would take an empty directory too.
-  if (unlink(path) == 0) return delete_result::deleted;
-  return classify_delete_error(static_cast<unsigned long>(errno));
+  // unlink(), not remove(): remove() would take an empty directory too. The
+  // lock is held until the name is gone.
+  int result = unlink(path);
+  int error = errno;
+  if (fd >= 0) close(fd);
+  if (result == 0) return delete_result::deleted;
+  return classify_delete_error(static_cast<unsigned long>(error));
 }
 
 delete_result classify_delete_error(unsigned long error_code) {

@@ -64,6 +64,49 @@ bool sync_descriptor(int fd) {
   }
 }
 
+// Opens path as open_output_file does and takes its lock. Sets *fd and
+// *created and returns done; failed when it cannot be opened or another
+// session holds it; interrupted when an interrupt arrived first.
+file_status open_and_lock(const char* path, int* fd, bool* created) {
+  // Read and write, so that the backup can copy what the file holds; never
+  // O_TRUNC, so that nothing is lost before the lock is held and the backup
+  // made. O_APPEND in both modes: after a cut every write still lands at
+  // the end. O_EXCL first tells a file made here from one that was there.
+  bool interrupted = false;
+  *created = true;
+  *fd = open_path(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, &interrupted);
+  if (*fd < 0 && !interrupted && errno == EEXIST) {
+    *created = false;
+    *fd =
+        open_path(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK, &interrupted);
+  }
+  if (*fd < 0 && !interrupted && errno == EACCES) {
+    // A file that may be written but not read: no backup can be made of it,
+    // but it can still be added to.
+    *fd = open_path(path, O_WRONLY | O_APPEND, &interrupted);
+  }
+  if (interrupted) return file_status::interrupted;
+  if (*fd < 0) return file_status::failed;
+  struct stat status {};
+  if (fstat(*fd, &status) != 0) {
+    close(*fd);
+    return file_status::failed;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    // A FIFO opened to read as well would never wait for its reader, as a
+    // writer expects: open it again to write only, which waits.
+    close(*fd);
+    *fd = open_path(path, O_WRONLY | O_APPEND, &interrupted);
+    if (interrupted) return file_status::interrupted;
+    if (*fd < 0) return file_status::failed;
+  }
+  if (!lock(*fd)) {
+    close(*fd);
+    return file_status::failed;
+  }
+  return file_status::done;
+}
+
 }  // namespace
 
 file_status open_output_file(const file_name& name, open_mode mode,
@@ -72,43 +115,29 @@ file_status open_output_file(const file_name& name, open_mode mode,
   system_name buffer;
   const char* path = system_file_name(name, buffer);
   if (path == nullptr) return file_status::failed;
-  // Read and write, so that the backup can copy what the file holds; never
-  // O_TRUNC, so that nothing is lost before the lock is held and the backup
-  // made. O_APPEND in both modes: after a cut every write still lands at
-  // the end. O_EXCL first tells a file made here from one that was there.
-  bool interrupted = false;
-  bool created = true;
-  int fd = open_path(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, &interrupted);
-  if (fd < 0 && !interrupted && errno == EEXIST) {
-    created = false;
-    fd =
-        open_path(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK, &interrupted);
-  }
-  if (fd < 0 && !interrupted && errno == EACCES) {
-    // A file that may be written but not read: no backup can be made of it,
-    // but it can still be added to.
-    fd = open_path(path, O_WRONLY | O_APPEND, &interrupted);
-  }
-  if (interrupted) return file_status::interrupted;
-  if (fd < 0) return file_status::failed;
+  int fd = -1;
+  bool created = false;
   struct stat status {};
-  if (fstat(fd, &status) != 0) {
+  // A name removed or replaced between the open and the lock (a Delete
+  // takes the lock, then removes the name) leaves a lock on a file that no
+  // name reaches: the open is made again, on what the name holds now.
+  for (int attempt = 0;; ++attempt) {
+    file_status opened = open_and_lock(path, &fd, &created);
+    if (opened != file_status::done) return opened;
+    struct stat named {};
+    if (fstat(fd, &status) != 0) {
+      close(fd);
+      return file_status::failed;
+    }
+    if (!S_ISREG(status.st_mode) ||
+        (stat(path, &named) == 0 && named.st_dev == status.st_dev &&
+         named.st_ino == status.st_ino)) {
+      break;
+    }
     close(fd);
-    return file_status::failed;
+    if (attempt == 3) return file_status::failed;
   }
   bool regular = S_ISREG(status.st_mode);
-  if (!regular) {
-    // A FIFO opened to read as well would never wait for its reader, as a
-    // writer expects: open it again to write only, which waits.
-    close(fd);
-    fd = open_path(path, O_WRONLY | O_APPEND, &interrupted);
-    if (interrupted) return file_status::interrupted;
-    if (fd < 0) return file_status::failed;
-  }
-  if (!lock(fd)) {
-    close(fd);
-    return file_status::failed;
-  }
   // The descriptor is ours alone, so it can be made non-blocking: a write
   // that would block waits in poll(), where an interrupt ends it.
   int status_flags = fcntl(fd, F_GETFL);
@@ -116,6 +145,7 @@ file_status open_output_file(const file_name& name, open_mode mode,
   *file = fd;
   facts->created = created;
   facts->regular = regular;
+  // Its size as the lock found it, after any other session's last write.
   facts->size = regular ? static_cast<std::uint64_t>(status.st_size) : 0;
   return file_status::done;
 }
@@ -183,7 +213,23 @@ bool replace_file(const file_name& from, const file_name& to) {
   const char* from_path = system_file_name(from, from_buffer);
   const char* to_path = system_file_name(to, to_buffer);
   if (from_path == nullptr || to_path == nullptr) return false;
-  return rename(from_path, to_path) == 0;
+  // The file replaced is held under its lock for the rename: a session
+  // adding to it keeps it, and the rename fails.
+  int held = -1;
+  struct stat status {};
+  if (lstat(to_path, &status) == 0 && S_ISREG(status.st_mode)) {
+    held = open(to_path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | common_flags);
+    if (held < 0 && errno == EACCES) {
+      held = open(to_path, O_WRONLY | O_NONBLOCK | O_NOFOLLOW | common_flags);
+    }
+    if (held >= 0 && !lock(held)) {
+      close(held);
+      return false;
+    }
+  }
+  bool renamed = rename(from_path, to_path) == 0;
+  if (held >= 0) close(held);
+  return renamed;
 }
 
 bool sync_folder_of(const file_name& name) {

@@ -72,8 +72,10 @@ bool sync_output_file(os_file file);
 // Closes file. Returns true when the close succeeded.
 bool close_output_file(os_file file);
 
-// Gives the file named from the name to, replacing any file of that name,
-// and waits until the change is on the disk. Returns true when it is done.
+// Gives the file named from the name to, replacing any file of that name
+// unless another session or program holds its lock (on Windows, has it
+// open), and waits until the change is on the disk. Returns true when it is
+// done.
 bool replace_file(const file_name& from, const file_name& to);
 
 // Makes the entries of the folder that holds the file of that name (its

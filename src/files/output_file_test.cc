@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "files/delete_file.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -38,6 +39,33 @@ TEST_F(OutputFileTest, ASecondOpenOfAnOpenFileIsRefused) {
         << mode_name;
     EXPECT_TRUE(close_output_file(second)) << mode_name;
   }
+}
+
+TEST_F(OutputFileTest, AnOpenFileIsNeitherDeletedNorReplaced) {
+  const std::string name = path("L.CFG");
+  const std::string other = path("OTHER.CFG");
+  const file_name held{name.c_str(), name_origin::bytes};
+  const file_name replacement{other.c_str(), name_origin::bytes};
+  os_file file = -1;
+  os_file made = -1;
+  output_file_facts facts{};
+  ASSERT_EQ(open_output_file(held, open_mode::append, &file, &facts),
+            file_status::done);
+  std::size_t written = 0;
+  EXPECT_EQ(write_output_file(file, "A\r\n", 3, &written), file_status::done);
+  ASSERT_TRUE(create_new_file(replacement, &made));
+  EXPECT_TRUE(close_output_file(made));
+  // Another session's Delete, and a Create's backup renamed over it.
+  EXPECT_EQ(delete_file(held), delete_result::access_denied);
+  EXPECT_FALSE(replace_file(replacement, held));
+  EXPECT_EQ(std::filesystem::file_size(name), 3u);
+  EXPECT_TRUE(std::filesystem::exists(other));
+  EXPECT_TRUE(close_output_file(file));
+  // Free once the session closes it.
+  EXPECT_TRUE(replace_file(replacement, held));
+  EXPECT_EQ(std::filesystem::file_size(name), 0u);
+  EXPECT_EQ(delete_file(held), delete_result::deleted);
+  EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 TEST_F(OutputFileTest, TheOpenTellsWhatItFoundAndEmptiesNothing) {

@@ -62,6 +62,16 @@ bool openable(const char* name) {
          directories.count(name) == 0;
 }
 
+// Returns true while a session holds the lock of the file of that name:
+// another one, or this one through a handle still open.
+bool held(const std::string& name) {
+  return locked.count(name) != 0 ||
+         std::any_of(handles.begin(), handles.end(),
+                     [&name](const open_file& file) {
+                       return file.open && file.name == name;
+                     });
+}
+
 void note_misuse(const char* what) {
   if (misuse.empty()) misuse = what;
 }
@@ -227,7 +237,9 @@ bool close_output_file(os_file file) {
 
 bool replace_file(const file_name& from, const file_name& to) {
   auto source = files.find(from.text);
-  if (source == files.end() || !openable(to.text)) return false;
+  if (source == files.end() || !openable(to.text) || held(to.text)) {
+    return false;
+  }
   std::string content = source->second;
   files.erase(source);
   files[to.text] = content;
@@ -245,7 +257,9 @@ delete_result delete_file(const file_name& named) {
   if (directories.count(name) != 0) return delete_result::access_denied;
   auto file = files.find(name);
   if (file == files.end()) return delete_result::not_found;
-  if (std::strchr(name, '!') != nullptr) return delete_result::access_denied;
+  if (std::strchr(name, '!') != nullptr || held(name)) {
+    return delete_result::access_denied;
+  }
   files.erase(file);
   return delete_result::deleted;
 }

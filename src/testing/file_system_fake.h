@@ -52,6 +52,7 @@ void fake_fail_syncs();
 void fake_refuse_new_files();
 
 // Has another session hold the lock of the file of that name.
+// A held file, like one open here, is neither deleted nor replaced.
 void fake_hold_lock(const std::string& name);
 
 // Makes every read of a file opened to be read return at most size bytes,

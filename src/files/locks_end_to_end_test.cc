@@ -1,0 +1,122 @@
+// End-to-end tests of the lock that a session holds on the file it writes:
+// every command that writes, replaces or removes a file honours it, whether
+// another session or another program (with flock) holds it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "testing/child_process.h"
+#include "testing/end_to_end.h"
+#include "testing/expect_bytes.h"
+
+namespace end_to_end {
+namespace {
+
+const std::string refused_open =
+    "zeph: line 2: Error: Can't open file for writing!\n";
+const std::string refused_delete = "zeph: line 3: Error: Permission denied!\n";
+
+// The commands that another session may try on a held file, each a row:
+// what it types and what it says on standard error.
+const struct {
+  const char* name;
+  const char* typed;  // before the file's name
+  const char* after;  // after it
+  const std::string* told;
+} other_commands[] = {
+    {"Create", "1\n", "\n5\n", &refused_open},
+    {"Add", "2\n", "\n5\n", &refused_open},
+    {"Delete", "3\n", "\ny\n5\n", &refused_delete},
+};
+
+TEST_F(ZephTest, EveryCommandRefusesAFileThatAnotherSessionWrites) {
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX file locks";
+  const std::string old = "SYSTEM      = WILDCAT3\r\n";
+  write_file("L.CFG", old);
+  child_process first = start();
+  send_input(first, "2\nL.CFG\ny\n" + block_answers + "1\n12\n");
+  ASSERT_TRUE(wait_for_output(first, "Allow private messages? {Y/N}: ", 10));
+  ASSERT_TRUE(wait_until_sleeping(first, 10));
+  for (const auto& c : other_commands) {
+    child_result second = run(std::string(c.typed) + "L.CFG" + c.after);
+    EXPECT_EQ(second.status, 1) << c.name;
+    EXPECT_BYTES_EQ(second.error, *c.told) << c.name;
+    EXPECT_TRUE(exists("L.CFG")) << c.name;
+  }
+  EXPECT_FALSE(exists("L.CFG.bak"));
+  send_input(first, "n\n\n\n\n5\n");
+  close_input(first);
+  child_result result = finish_child(first, 10);
+  EXPECT_EQ(result.status, 0);
+  // Every answer of the first session is in the file.
+  EXPECT_BYTES_EQ(read_file("L.CFG"), old + repeated(block_lines, 2));
+}
+
+TEST_F(ZephTest, EveryCommandRefusesAFileThatAnotherProgramLocks) {
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX file locks";
+  const std::string old = "SYSTEM      = WILDCAT3\r\n";
+  write_file("L.CFG", old);
+  for (int kind : {LOCK_EX, LOCK_SH}) {
+    int held = open(path("L.CFG").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0) << std::strerror(errno);
+    ASSERT_EQ(flock(held, kind), 0) << std::strerror(errno);
+    for (const auto& c : other_commands) {
+      child_result result = run(std::string(c.typed) + "L.CFG" + c.after);
+      EXPECT_EQ(result.status, 1) << c.name << " " << kind;
+      EXPECT_BYTES_EQ(result.error, *c.told) << c.name << " " << kind;
+      EXPECT_BYTES_EQ(read_file("L.CFG"), old) << c.name << " " << kind;
+    }
+    EXPECT_FALSE(exists("L.CFG.bak")) << kind;
+    close(held);
+  }
+  // Free again: the Delete goes through.
+  EXPECT_EQ(run("3\nL.CFG\ny\n5\n").status, 0);
+  EXPECT_FALSE(exists("L.CFG"));
+}
+
+TEST_F(ZephTest, CreateNeverReplacesABackupThatIsHeld) {
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX file locks";
+  const std::string old = "SYSTEM      = WILDCAT2\r\n";
+  const std::string backup = "SYSTEM      = WILDCAT3\r\n";
+  // Held by another session that adds to it, or by another program.
+  for (bool by_session : {true, false}) {
+    const char* name = by_session ? "a session" : "a program";
+    write_file("X.CFG", old);
+    write_file("X.CFG.bak", backup);
+    child_process adding;
+    int held = -1;
+    if (by_session) {
+      adding = start();
+      send_input(adding, "2\nX.CFG.bak\ny\n1\n");
+      ASSERT_TRUE(wait_for_output(adding, "Hub Conference Number: ", 10));
+      ASSERT_TRUE(wait_until_sleeping(adding, 10));
+    } else {
+      held = open(path("X.CFG.bak").c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(held, 0) << std::strerror(errno);
+      ASSERT_EQ(flock(held, LOCK_EX), 0) << std::strerror(errno);
+    }
+    child_result result = run("1\nX.CFG\n5\n");
+    // As for any backup that cannot be made: the file as it was.
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_BYTES_EQ(result.error, refused_open) << name;
+    EXPECT_BYTES_EQ(read_file("X.CFG"), old) << name;
+    EXPECT_FALSE(exists("X.CFG.bak.tmp")) << name;
+    if (by_session) {
+      send_input(adding, "12\nn\n\n\n\n5\n");
+      close_input(adding);
+      EXPECT_EQ(finish_child(adding, 10).status, 0) << name;
+      EXPECT_BYTES_EQ(read_file("X.CFG.bak"), backup + block_lines) << name;
+    } else {
+      close(held);
+      EXPECT_BYTES_EQ(read_file("X.CFG.bak"), backup) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace end_to_end
