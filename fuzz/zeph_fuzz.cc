@@ -30,6 +30,8 @@
 //              terminal (UTF-8 typing, read a line at a time), in every run.
 //              Bit 4: the disk fills after 37 times byte 3 plus 1 bytes, in
 //              every run, so that writes fail in the middle of a line.
+//              Bit 5, with bit 3: the program reads the terminal's keys and
+//              edits the line itself.
 //   bytes 1-2  N - 1, little-endian.
 //   byte 3     the seed of the drawn read sizes.
 //   byte 4     the first line of the typing to repeat, counting from 0;
@@ -76,6 +78,7 @@ enum class event_kind {
 struct session {
   event_kind event = event_kind::none;
   bool terminal = false;
+  bool reads_keys = false;
   // The bytes the disk takes, or 0 when it does not fill.
   std::size_t disk_room = 0;
   int n = 1;
@@ -122,6 +125,7 @@ session decode(const std::uint8_t* data, std::size_t size) {
   s.event = event >= 1 && event <= 4 ? static_cast<event_kind>(event)
                                      : event_kind::none;
   s.terminal = (header[0] & 8) != 0;
+  s.reads_keys = s.terminal && (header[0] & 0x20) != 0;
   s.n = 1 + (header[1] | header[2] << 8);
   s.seed = header[3];
   if ((header[0] & 0x10) != 0) s.disk_room = 37u * header[3] + 1;
@@ -408,6 +412,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fake_console console;
   console.input = s.typed;
   console.terminal = s.terminal;
+  console.reads_keys = s.reads_keys;
+  // Something for Tab to complete.
+  console.files = {"VOXA.CFG", "VOXA2.CFG", "MAIL/", "MAIL/HUB.CFG"};
 
   fake_console whole = console;
   whole.reads_wait = false;

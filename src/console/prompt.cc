@@ -5,6 +5,7 @@
 
 #include "console/code_page.h"
 #include "console/hooks.h"
+#include "console/line_editor.h"
 #include "console/report.h"
 #include "console/screen.h"
 #include "console/system.h"
@@ -29,6 +30,8 @@ bool show_answers = false;
 // True once the input has ended, at its end or at a Ctrl-Z byte; nothing is
 // read from standard input after that.
 bool input_ended = false;
+// Whether the line editor reads the answers, at a terminal.
+bool editing = false;
 
 // Where the next byte of a kind was found in pending: pending_end when there
 // is none, unknown before it was looked for. Most answer files have no
@@ -151,6 +154,8 @@ bool fill_pending(std::string_view prompt, std::string_view typed) {
         write_screen(prompt.data(), prompt.size());
         write_screen(typed.data(), typed.size());
         break;
+      case input_event::resized:
+        break;  // the terminal lays its own line out
     }
   }
 }
@@ -210,6 +215,80 @@ bool take_plain_line(answer_buffer& buffer, std::size_t* taken) {
   return true;
 }
 
+// What read_line met in a line so far.
+struct line_faults {
+  bool seen_any;  // anything of a line, if only its line feed
+  bool too_long;
+  bool has_nul;
+  bool has_control;
+  input_flaw flaw;
+};
+
+// The part of a line that pending holds from a start.
+struct line_piece {
+  std::size_t end;  // where it ends in pending
+  bool line_feed;   // it ends at the line's line feed
+  bool ends_input;  // it ends at a Ctrl-Z byte, and so does the input
+};
+
+// Returns the part of the line that pending holds from begin.
+line_piece piece_at(std::size_t begin) {
+  const void* line_feed =
+      std::memchr(pending + begin, '\n', pending_end - begin);
+  line_piece piece{line_feed
+                       ? static_cast<std::size_t>(
+                             static_cast<const char*>(line_feed) - pending)
+                       : pending_end,
+                   line_feed != nullptr, false};
+  std::size_t end_mark = next_of(next_end_mark, end_of_file_byte, begin);
+  if (end_mark < piece.end) {
+    // A line feed after the mark is not input: the line ends at the mark.
+    piece = {end_mark, false, true};
+  }
+  return piece;
+}
+
+// Notes in faults what the piece of pending from begin holds.
+void note_faults(line_faults& faults, std::size_t begin,
+                 const line_piece& piece) {
+  if (piece.end > begin || piece.line_feed) {
+    faults.seen_any = true;
+    faults.flaw = std::max(faults.flaw, pending_flaw);
+  }
+  if (next_of(next_nul, '\0', begin) < piece.end) faults.has_nul = true;
+  if (holds_control(begin, piece.end)) faults.has_control = true;
+}
+
+// Takes pending past piece. Returns true when the line is complete.
+bool pass_piece(const line_piece& piece) {
+  if (piece.ends_input) {
+    // Whatever follows the mark is not input.
+    input_ended = true;
+    pending_start = pending_end;
+    return true;
+  }
+  if (piece.line_feed) {
+    pending_start = piece.end + 1;
+    return true;
+  }
+  pending_start = pending_end;
+  return false;
+}
+
+// Returns what a line with faults comes to, the worst fault first.
+line_result result_of(const line_faults& faults) {
+  if (!faults.seen_any) return line_result::none;
+  if (faults.too_long) return line_result::too_long;
+  if (faults.has_nul) return line_result::has_nul;
+  if (faults.flaw == input_flaw::not_in_code_page) {
+    return line_result::not_in_code_page;
+  }
+  if (faults.flaw == input_flaw::control_character || faults.has_control) {
+    return line_result::control_character;
+  }
+  return line_result::answer;
+}
+
 // Reads one line into buffer without its carriage returns and line feed, and
 // sets *taken to its length. When the line cannot be taken, buffer holds
 // what of it fits.
@@ -217,55 +296,35 @@ line_result read_line(answer_buffer& buffer, std::string_view prompt,
                       std::size_t* taken) {
   if (take_plain_line(buffer, taken)) return line_result::answer;
   std::size_t length = 0;
-  bool seen_any = false;
-  bool too_long = false;
-  bool has_nul = false;
-  bool has_control = false;
-  input_flaw flaw = input_flaw::none;
+  line_faults faults{false, false, false, false, input_flaw::none};
   while (fill_pending(prompt, std::string_view(buffer, length))) {
     std::size_t begin = pending_start;
-    const void* line_feed =
-        std::memchr(pending + begin, '\n', pending_end - begin);
-    std::size_t line_end =
-        line_feed ? static_cast<std::size_t>(
-                        static_cast<const char*>(line_feed) - pending)
-                  : pending_end;
-    std::size_t end_mark = next_of(next_end_mark, end_of_file_byte, begin);
-    bool ends_input = end_mark < line_end;
-    if (ends_input) {
-      // A line feed after the mark is not input: the line ends at the mark.
-      line_end = end_mark;
-      line_feed = nullptr;
+    line_piece piece = piece_at(begin);
+    note_faults(faults, begin, piece);
+    if (!take_span(begin, piece.end - begin, buffer, &length)) {
+      faults.too_long = true;
     }
-    if (line_end > begin || line_feed) {
-      seen_any = true;
-      flaw = std::max(flaw, pending_flaw);
-    }
-    if (next_of(next_nul, '\0', begin) < line_end) has_nul = true;
-    if (holds_control(begin, line_end)) has_control = true;
-    if (!take_span(begin, line_end - begin, buffer, &length)) too_long = true;
-    if (ends_input) {
-      // Whatever follows the mark is not input.
-      input_ended = true;
-      pending_start = pending_end;
-      break;
-    }
-    if (line_feed) {
-      pending_start = line_end + 1;
-      break;
-    }
-    pending_start = pending_end;
+    if (pass_piece(piece)) break;
   }
   buffer[length] = '\0';
   *taken = length;
-  if (!seen_any) return line_result::none;
-  if (too_long) return line_result::too_long;
-  if (has_nul) return line_result::has_nul;
-  if (flaw == input_flaw::not_in_code_page) {
-    return line_result::not_in_code_page;
-  }
-  if (flaw == input_flaw::control_character || has_control) {
-    return line_result::control_character;
+  return result_of(faults);
+}
+
+// Edits one line at the terminal into buffer, and sets *taken to its
+// length. When the line cannot be taken, buffer holds what of it fits.
+line_result edit_answer(char* buffer, std::string_view prompt,
+                        bool complete_file_names, std::size_t* taken) {
+  switch (
+      edit_line(prompt, complete_file_names, buffer, longest_answer, taken)) {
+    case edited_line::answer:
+      break;
+    case edited_line::too_long:
+      return line_result::too_long;
+    case edited_line::not_in_code_page:
+      return line_result::not_in_code_page;
+    case edited_line::ended:
+      return line_result::none;
   }
   return line_result::answer;
 }
@@ -283,10 +342,11 @@ const char* refusal(line_result result) {
     case line_result::not_in_code_page:
       return "\a\tAnswer has a character that code page 437 lacks!\n";
     case line_result::control_character:
-      // At a POSIX terminal an arrow or function key sends one; a console
-      // that edits its lines itself, or an answer file, needs no word on
-      // them.
-      if (system_input_is_terminal() && !system_console_edits_lines()) {
+      // At a POSIX terminal read a line at a time, an arrow or function key
+      // sends one; a console or an editor that edits the line, or an answer
+      // file, needs no word on them.
+      if (system_input_is_terminal() && !system_console_edits_lines() &&
+          !editing) {
         return "\a\tAnswer has a control character! Arrow keys do not edit "
                "here.\n";
       }
@@ -316,6 +376,8 @@ void start_input(answer_encoding unmarked) {
   plain_end = 0;
   start_typing(unmarked);
   start_report();
+  start_line_editor();
+  editing = system_terminal_reads_keys();
   // Answers from a file, watched on a terminal: shown as if typed.
   show_answers = !system_input_is_terminal() && system_output_is_terminal();
 }
@@ -370,15 +432,21 @@ void show_answer(const char* line, std::size_t length) {
 }
 
 // Asks prompt until a line can be taken into buffer. Returns its length.
-std::size_t read_answer(std::string_view prompt, answer_buffer& buffer) {
+std::size_t read_answer(std::string_view prompt, answer_buffer& buffer,
+                        completion completes) {
   std::size_t length = 0;
   for (;;) {
     // Once the input is known to be over, a question could never be answered.
-    if (input_exhausted()) end_at_end_of_input();
+    if (editing ? line_editor_exhausted() : input_exhausted()) {
+      end_at_end_of_input();
+    }
     // What the application has to tell comes before the question.
     before_asking();
     write_screen(prompt.data(), prompt.size());
-    line_result result = read_line(buffer, prompt, &length);
+    line_result result =
+        editing ? edit_answer(buffer, prompt,
+                              completes == completion::file_names, &length)
+                : read_line(buffer, prompt, &length);
     // After an interrupt no answer is taken, however much input is waiting.
     if (system_interrupted()) end_at_interrupt();
     if (result == line_result::none) end_at_end_of_input();
@@ -393,8 +461,8 @@ std::size_t read_answer(std::string_view prompt, answer_buffer& buffer) {
 }  // namespace
 
 std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
-                          prompt_mode mode) {
-  read_answer(prompt, buffer);
+                          prompt_mode mode, completion completes) {
+  read_answer(prompt, buffer, completes);
   if (mode == prompt_mode::number) return parse_number(buffer);
   buffer[0] = upper_case_letter(buffer[0]);
   if ((buffer[0] == 'Y' || buffer[0] == 'N') && buffer[1] == '\0') return 0;
@@ -406,7 +474,11 @@ std::size_t ask(std::string_view prompt) {
   // The number would be thrown away, so it is not worked out; the length
   // spares the caller a look for the end of the answer. An answer file may
   // ask the same questions a million times.
-  return read_answer(prompt, input_line);
+  return read_answer(prompt, input_line, completion::none);
+}
+
+std::size_t ask_file_name(std::string_view prompt) {
+  return read_answer(prompt, input_line, completion::file_names);
 }
 
 char ask_yes_no(std::string_view prompt, answer_buffer& buffer) {

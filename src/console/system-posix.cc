@@ -29,11 +29,13 @@
 // throw away what a read took. It is blocked but in the terminal's wait for
 // input, a ppoll() that unblocks it atomically: arriving there or before,
 // it ends the wait, its handler notes it, and the reader asks the question
-// again with what was typed of the line so far. SIGTSTP (Ctrl-Z) gives the
+// again with what was typed of the line so far. SIGWINCH, where the program
+// edits the line itself, is let through the same wait alone, so that the
+// line is drawn again for the new width. SIGTSTP (Ctrl-Z) gives the
 // terminal its own modes back for the stop, and the dialog's are set again
-// after it. The typing is handed up as
-// the terminal gave it, UTF-8 bytes that console/typing.cc decodes; the
-// output to a terminal is turned from code page 437 into UTF-8 here.
+// after it. The typing is handed up as the terminal gave it, UTF-8 bytes
+// that console/typing.cc or the line editor decodes; the output to a
+// terminal is turned from code page 437 into UTF-8 here.
 #include "console/system-posix.h"
 
 #include <errno.h>
@@ -41,6 +43,7 @@
 #include <poll.h>
 #include <setjmp.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -58,8 +61,10 @@ namespace {
 volatile sig_atomic_t received_signal = 0;
 // 1 once SIGCONT arrived and the reader has not yet been told.
 volatile sig_atomic_t continue_received = 0;
+// 1 once SIGWINCH arrived and the reader has not yet been told.
+volatile sig_atomic_t resize_received = 0;
 // The signal mask of the terminal's wait for input: the program's own,
-// SIGCONT let through.
+// SIGCONT and SIGWINCH let through.
 sigset_t wait_mask;
 // Which blocking zone the program is in: one of the zone_ constants.
 volatile sig_atomic_t zone = 0;
@@ -69,6 +74,8 @@ sigjmp_buf zone_exit;
 bool input_terminal = false;
 // Whether standard output is a terminal.
 bool output_terminal = false;
+// Whether the program reads the terminal's keys and edits the line itself.
+bool reads_keys = false;
 // The errno of the read of standard input that failed.
 int input_error = 0;
 // Whether SIGHUP ends the program: not when it was ignored at the start.
@@ -124,6 +131,8 @@ void on_continue(int /*signal_number*/) {
   errno = saved_errno;
 }
 
+void on_resize(int /*signal_number*/) { resize_received = 1; }
+
 enum class zone_result { done, interrupted };
 
 // Runs call, one blocking system call, in a blocking zone.
@@ -160,6 +169,7 @@ void install_handler(int signal_number) {
   sigemptyset(&action.sa_mask);
   add_interrupts(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGCONT);
+  sigaddset(&action.sa_mask, SIGWINCH);
   // Calls outside the zones go on; those inside are jumped out of anyway.
   action.sa_flags = SA_RESTART;
   sigaction(signal_number, &action, nullptr);
@@ -195,23 +205,25 @@ void install_stop_handler() {
   sigemptyset(&action.sa_mask);
   add_interrupts(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGCONT);
+  sigaddset(&action.sa_mask, SIGWINCH);
   action.sa_flags = SA_RESTART;
   sigaction(SIGTSTP, &action, nullptr);
 }
 
-// Installs the handler of SIGCONT and blocks it but in the terminal's wait.
-void install_continue_handler() {
+// Installs handler for signal_number, to end the terminal's wait for input:
+// blocked but in that wait.
+void install_wait_handler(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
-  action.sa_handler = on_continue;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: it ends the wait it arrives in.
   action.sa_flags = 0;
-  sigaction(SIGCONT, &action, nullptr);
-  sigset_t just_continue;
-  sigemptyset(&just_continue);
-  sigaddset(&just_continue, SIGCONT);
-  sigprocmask(SIG_BLOCK, &just_continue, &wait_mask);
-  sigdelset(&wait_mask, SIGCONT);
+  sigaction(signal_number, &action, nullptr);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  sigprocmask(SIG_BLOCK, &just_this, nullptr);
+  sigdelset(&wait_mask, signal_number);
 }
 
 // Waits until the terminal on standard input has typing, or ends, or a
@@ -228,7 +240,13 @@ bool wait_for_typing(input_event* event) {
     }
     if (continue_received != 0) {
       continue_received = 0;
+      resize_received = 0;  // the continue draws the line afresh anyway
       *event = input_event::continued;
+      return false;
+    }
+    if (resize_received != 0) {
+      resize_received = 0;
+      *event = input_event::resized;
       return false;
     }
     if (ready > 0) return true;
@@ -256,6 +274,51 @@ bool hung_up() {
   return poll(&input, 1, 0) == 1 && (input.revents & POLLHUP) != 0;
 }
 
+// Reads standard input into buffer in a blocking zone. Returns false when an
+// interrupt arrived first; else sets *count and *error to what read() gave.
+bool read_in_zone(char* buffer, std::size_t capacity, ssize_t* count,
+                  int* error) {
+  return run_in_zone([&] {
+           *count = read(STDIN_FILENO, buffer, capacity);
+           *error = errno;
+         }) == zone_result::done;
+}
+
+// Returns true when a read that gave nothing with error is to be tried
+// again, after a wait for input where the read did not wait itself. Sets
+// *event to interrupted, and returns false, when an interrupt cut that wait.
+bool worth_reading_again(ssize_t count, int error, input_event* event) {
+  if (count >= 0) return false;
+  if (error == EINTR) return true;
+  if (error != EAGAIN && error != EWOULDBLOCK) return false;
+  // Whoever gave us the descriptor made it non-blocking; a terminal has
+  // waited already.
+  if (!input_terminal && !wait_for_descriptor(STDIN_FILENO, POLLIN)) {
+    *event = input_event::interrupted;
+    return false;
+  }
+  return true;
+}
+
+// Sorts a read that gave no bytes and is not to be tried again. Returns 0 at
+// the end of the input, or -1 with *event telling what else it was.
+ssize_t end_or_failure(ssize_t count, int error, input_event* event) {
+  if (*event == input_event::interrupted) return -1;
+  // A terminal that hangs up ends the program as SIGHUP does, whichever of
+  // the two the program sees first.
+  if (input_terminal && hangup_handled && hung_up()) {
+    if (received_signal == 0) received_signal = SIGHUP;
+    *event = input_event::interrupted;
+    return -1;
+  }
+  if (count == 0 || (input_terminal && hung_up())) return 0;
+  // A directory, a descriptor open for writing only, an I/O error: not an
+  // end that the answers came to.
+  input_error = error;
+  *event = input_event::failed;
+  return -1;
+}
+
 // Reads standard input once into buffer. Returns the bytes read, 0 at its
 // end, or -1 with *event telling why there is nothing.
 ssize_t read_once(char* buffer, std::size_t capacity, input_event* event) {
@@ -265,36 +328,15 @@ ssize_t read_once(char* buffer, std::size_t capacity, input_event* event) {
     if (input_terminal && !wait_for_typing(event)) return -1;
     ssize_t count = 0;
     int error = 0;
-    if (run_in_zone([&] {
-          count = read(STDIN_FILENO, buffer, capacity);
-          error = errno;
-        }) != zone_result::done) {
+    if (!read_in_zone(buffer, capacity, &count, &error)) {
       *event = input_event::interrupted;
       return -1;
     }
-    errno = error;
     if (count > 0) return count;
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!input_terminal && !wait_for_descriptor(STDIN_FILENO, POLLIN)) {
-        *event = input_event::interrupted;
-        return -1;
-      }
-      continue;
+    *event = input_event::end;
+    if (!worth_reading_again(count, error, event)) {
+      return end_or_failure(count, error, event);
     }
-    // A terminal that hangs up ends the program as SIGHUP does, whichever of
-    // the two the program sees first.
-    if (input_terminal && hangup_handled && hung_up()) {
-      if (received_signal == 0) received_signal = SIGHUP;
-      *event = input_event::interrupted;
-      return -1;
-    }
-    if (count == 0 || (input_terminal && hung_up())) return 0;  // the end
-    // A directory, a descriptor open for writing only, an I/O error: not an
-    // end that the answers came to.
-    input_error = error;
-    *event = input_event::failed;
-    return -1;
   }
 }
 
@@ -306,6 +348,11 @@ timespec one_second_from_now() {
 }
 
 }  // namespace
+
+bool term_takes_sequences() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
+}
 
 bool wait_for_descriptor(int fd, short events) {
   for (;;) {
@@ -396,8 +443,14 @@ void system_start() {
     install_handler(signal_number);
     if (signal_number == SIGHUP) hangup_handled = true;
   }
+  reads_keys = input_terminal && output_terminal && term_takes_sequences();
+  terminal_choose_key_modes(reads_keys);
   continue_received = 0;
-  if (input_terminal) install_continue_handler();
+  resize_received = 0;
+  // The wait's mask is the program's own, the handlers' signals let through.
+  sigprocmask(SIG_SETMASK, nullptr, &wait_mask);
+  if (input_terminal) install_wait_handler(SIGCONT, on_continue);
+  if (reads_keys) install_wait_handler(SIGWINCH, on_resize);
   // A stop that was ignored at the start stays ignored too.
   if (input_terminal && !ignored_at_start(SIGTSTP)) install_stop_handler();
   // When the reader of our output goes away ("zeph < answers | head"), the
@@ -413,6 +466,14 @@ bool system_input_is_terminal() { return input_terminal; }
 bool system_output_is_terminal() { return output_terminal; }
 
 bool system_console_edits_lines() { return false; }
+
+bool system_terminal_reads_keys() { return reads_keys; }
+
+int system_terminal_columns() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
 
 input_encoding system_input_encoding() {
   return input_terminal ? input_encoding::utf8 : input_encoding::code_page_437;

@@ -8,6 +8,10 @@
 
 #include <cstddef>
 
+// Returns true when TERM names a terminal that takes control sequences: set,
+// not empty and not "dumb".
+bool term_takes_sequences();
+
 // Waits until the descriptor is ready for events (as poll() takes them).
 // Returns false when an interrupt arrived first.
 bool wait_for_descriptor(int fd, short events);

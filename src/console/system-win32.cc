@@ -147,6 +147,10 @@ bool system_output_is_terminal() { return output_console; }
 
 bool system_console_edits_lines() { return true; }
 
+bool system_terminal_reads_keys() { return false; }
+
+int system_terminal_columns() { return 0; }
+
 input_encoding system_input_encoding() {
   return input_console ? input_encoding::utf16 : input_encoding::code_page_437;
 }

@@ -37,6 +37,16 @@ enum class input_encoding {
 // Returns how standard input is encoded, and so which read takes it.
 input_encoding system_input_encoding();
 
+// Returns true when the program reads the terminal's keys one at a time and
+// edits the line itself: standard input and output are one POSIX terminal
+// that takes control sequences (TERM set, and not "dumb"). False on Windows,
+// whose console edits, and wherever the line is read whole.
+bool system_terminal_reads_keys();
+
+// Returns the width of the terminal on standard output in columns, or 0 when
+// it is not known.
+int system_terminal_columns();
+
 // Returns true when a read of standard input would have to wait for the
 // operator. What the reader above holds of a cut character is not asked.
 bool system_input_would_wait();
@@ -47,6 +57,7 @@ enum class input_event {
   end,          // the input is over
   interrupted,  // an interrupt arrived, or the terminal hung up
   continued,    // the program was stopped and continued on a terminal
+  resized,      // the terminal changed its size
   failed,       // the input cannot be read: an error other than its end
 };
 

@@ -13,9 +13,9 @@
 // the terminals that do not read them.
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 
+#include "console/system-posix.h"
 #include "console/system.h"
 #include "console/terminal.h"
 
@@ -24,9 +24,7 @@ namespace {
 // Returns true when standard output is a terminal that reads control
 // sequences.
 bool takes_sequences() {
-  if (isatty(STDOUT_FILENO) != 1) return false;
-  const char* term = std::getenv("TERM");
-  return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
+  return isatty(STDOUT_FILENO) == 1 && term_takes_sequences();
 }
 
 void write_sequence(const char* sequence) {

@@ -65,9 +65,6 @@ TEST_F(ZephTest, OnATerminalTheScreenIsClearedAndTheTitleColoured) {
 
 TEST_F(ZephTest, ATerminalWithoutControlSequencesGetsNone) {
   if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
-  const std::string plain_banner =
-      "\n\n\n                    \u00ab\u00ab\u00ab VOXA Configuration Maker "
-      "v1.80 \u00bb\u00bb\u00bb\r\n\r\n";
   const struct {
     const char* name;
     const char* term;
@@ -209,7 +206,11 @@ TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
     create_session session;
     session.name = c.file_name + "\n";
     session.local = c.local;
-    child_process child = start(on_terminal());
+    // A line at a time, as a terminal without control sequences is read:
+    // line_editor_end_to_end_test.cc has the editor's own.
+    child_options options = on_terminal();
+    options.term = "dumb";
+    child_process child = start(options);
     type_at_terminal(child, session.typed());
     child_result result = finish_child(child, 10);
     EXPECT_EQ(result.status, 0) << c.name;
@@ -222,7 +223,7 @@ TEST_F(ZephTest, ATerminalIsReadAsUtf8AndStoredInCodePage437) {
     questions.insert(questions.find(local_question) + local_question.size(),
                      c.refusal.empty() ? "" : c.refusal + local_question);
     EXPECT_BYTES_EQ(without_echoes(child, result.output),
-                    terminal_banner + menu + questions + menu)
+                    plain_banner + menu + questions + menu)
         << c.name;
     fs::remove(path(c.file_name));
   }
@@ -303,7 +304,10 @@ TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    child_process child = start(on_terminal());
+    // The terminal's own reading of lines, which Ctrl-D hands over in part.
+    child_options options = on_terminal();
+    options.term = "dumb";
+    child_process child = start(options);
     type_at_terminal(child, "1\nS.CFG\n3\n");
     ASSERT_TRUE(wait_for_output(child, "Work Directory: ", 10)) << c.name;
     if (!c.before.empty()) type_at_terminal(child, c.before);
@@ -318,7 +322,7 @@ TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
     child_result result = finish_child(child, 10);
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_BYTES_EQ(without_echoes(child, result.output),
-                    terminal_banner + menu +
+                    plain_banner + menu +
                         "\nName of Configuration File: "
                         "\nWildcat! Version # {2 or 3}: " +
                         c.screen + ended_early)
@@ -332,35 +336,55 @@ TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
 
 TEST_F(ZephTest, AStopGivesTheTerminalItsModesBackAndAContinueTakesThem) {
   if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
-  child_options options = on_terminal();
-  options.job_control = true;
-  // As a previous program left it: Enter's carriage return ends no line.
-  options.left_mode = [](termios& mode) { mode.c_iflag &= ~ICRNL; };
-  child_process child = start(options);
-  type_at_terminal(child, "1\n");
-  const std::string question = "\nName of Configuration File: ";
-  ASSERT_TRUE(wait_for_output(child, question, 10));
-  ASSERT_TRUE(wait_until_sleeping(child, 10));
-  termios mode{};
-  ASSERT_TRUE(read_terminal_mode(child, &mode));
-  EXPECT_NE(mode.c_iflag & ICRNL, 0u) << "the dialog's modes";
-  // What Ctrl-Z sends, without the echo that the key would add.
-  send_signal(child, SIGTSTP);
-  ASSERT_TRUE(wait_until_stopped(child, 10));
-  ASSERT_TRUE(read_terminal_mode(child, &mode));
-  EXPECT_EQ(mode.c_iflag & ICRNL, 0u) << "the operator's modes while stopped";
-  send_signal(child, SIGCONT);  // fg
-  EXPECT_TRUE(wait_for_output(child, question + question, 10));
-  ASSERT_TRUE(wait_until_sleeping(child, 10));
-  ASSERT_TRUE(read_terminal_mode(child, &mode));
-  EXPECT_NE(mode.c_iflag & ICRNL, 0u) << "the dialog's modes again";
-  // Enter, as this terminal sends it.
-  send_input(child, "T.CFG\r2\r");
-  EXPECT_TRUE(wait_for_output(child, "Work Directory: ", 10));
-  send_input(child, "\x04");
-  child_result result = finish_child(child, 10);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(read_file("T.CFG"), "SYSTEM      = WILDCAT2\r\n");
+  const struct {
+    const char* name;
+    const char* term;
+    // What a previous program left changed, which the dialog's modes set
+    // again and the stop gives back: Enter's carriage return ending no line
+    // where the terminal reads lines; lines where the program reads keys.
+    void (*left)(termios&);
+    bool (*in_dialog_modes)(const termios&);
+  } cases[] = {
+      {"lines read whole", "dumb",
+       [](termios& mode) { mode.c_iflag &= ~ICRNL; },
+       [](const termios& mode) { return (mode.c_iflag & ICRNL) != 0; }},
+      {"keys read one at a time", "xterm", [](termios&) {},
+       [](const termios& mode) { return (mode.c_lflag & ICANON) == 0; }},
+  };
+  for (const auto& c : cases) {
+    child_options options = on_terminal();
+    options.job_control = true;
+    options.term = c.term;
+    options.left_mode = c.left;
+    child_process child = start(options);
+    type_at_terminal(child, "1\n");
+    const std::string question = "\nName of Configuration File: ";
+    ASSERT_TRUE(wait_for_output(child, question, 10)) << c.name;
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    termios mode{};
+    ASSERT_TRUE(read_terminal_mode(child, &mode)) << c.name;
+    EXPECT_TRUE(c.in_dialog_modes(mode)) << c.name << ": the dialog's modes";
+    // What Ctrl-Z sends, without the echo that the key would add.
+    send_signal(child, SIGTSTP);
+    ASSERT_TRUE(wait_until_stopped(child, 10)) << c.name;
+    ASSERT_TRUE(read_terminal_mode(child, &mode)) << c.name;
+    EXPECT_FALSE(c.in_dialog_modes(mode))
+        << c.name << ": the operator's modes while stopped";
+    send_signal(child, SIGCONT);  // fg
+    EXPECT_TRUE(wait_for_output(child, question + question, 10)) << c.name;
+    ASSERT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    ASSERT_TRUE(read_terminal_mode(child, &mode)) << c.name;
+    EXPECT_TRUE(c.in_dialog_modes(mode))
+        << c.name << ": the dialog's modes again";
+    // Enter, as this terminal sends it.
+    send_input(child, "T.CFG\r2\r");
+    EXPECT_TRUE(wait_for_output(child, "Work Directory: ", 10)) << c.name;
+    send_input(child, "\x04");
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(read_file("T.CFG"), "SYSTEM      = WILDCAT2\r\n") << c.name;
+    fs::remove(path("T.CFG"));
+  }
 }
 
 TEST_F(ZephTest, AStopAsTheAnswerArrivesLosesNoAnswer) {

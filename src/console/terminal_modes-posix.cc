@@ -14,6 +14,8 @@ namespace {
 termios saved_modes;
 // Whether saved_modes holds them: standard input is a terminal.
 volatile sig_atomic_t modes_saved = 0;
+// Whether the dialog's modes hand each key over as it comes.
+volatile sig_atomic_t key_modes = 0;
 
 // Returns true when the program's process group is in the terminal's
 // foreground, or the terminal is not the program's controlling one, whose
@@ -23,17 +25,20 @@ bool in_foreground() {
   return group == -1 || group == getpgrp();
 }
 
-}  // namespace
-
-void terminal_save_modes() {
-  modes_saved =
-      isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved_modes) == 0;
+// Sets modes for the line editor: each key as it comes, echoed by the
+// program, never by the terminal; Ctrl-C, Ctrl-Z and Ctrl-\ still signals.
+void set_key_modes(termios& modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  modes.c_lflag |= ISIG;
+  // Enter's carriage return comes as it is: the editor takes both it and a
+  // line feed as the end, and a pasted CR LF as one.
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IGNCR | INLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
 }
 
-void terminal_set_dialog_modes() {
-  if (modes_saved == 0 || !in_foreground()) return;
-  termios modes = saved_modes;
-  // Lines, edited by the terminal, echoed, and the signal keys.
+// Sets modes for lines read whole, edited and echoed by the terminal.
+void set_line_modes(termios& modes) {
   modes.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
   // Enter sends a carriage return: it must end the line, and be neither
   // dropped nor kept.
@@ -47,6 +52,25 @@ void terminal_set_dialog_modes() {
 #if VTIME != VEOL
   modes.c_cc[VTIME] = 0;
 #endif
+}
+
+}  // namespace
+
+void terminal_save_modes() {
+  modes_saved =
+      isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved_modes) == 0;
+}
+
+void terminal_choose_key_modes(bool keys) { key_modes = keys ? 1 : 0; }
+
+void terminal_set_dialog_modes() {
+  if (modes_saved == 0 || !in_foreground()) return;
+  termios modes = saved_modes;
+  if (key_modes != 0) {
+    set_key_modes(modes);
+  } else {
+    set_line_modes(modes);
+  }
   // Typing already waiting is kept: TCSANOW, not TCSAFLUSH.
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }

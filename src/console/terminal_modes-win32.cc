@@ -26,6 +26,9 @@ void terminal_save_modes() {
       GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &saved_input_mode) != 0;
 }
 
+// The console edits the line itself: no key modes.
+void terminal_choose_key_modes(bool) {}
+
 void terminal_set_dialog_modes() {
   if (!input_mode_saved) return;
   SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE),

@@ -11,10 +11,17 @@
 // once, at the start.
 void terminal_save_modes();
 
-// Sets the modes the dialog needs, whatever a previous program left: lines
-// read whole and edited by the terminal, Enter's carriage return taken as
-// the line's end, the typing echoed, and Ctrl-C and Ctrl-Z as signals. Called
-// at the start and again after a continue. Async-signal-safe on POSIX.
+// Has the dialog's modes hand each key over as it comes, unechoed, when keys
+// is true: the program edits the line itself. Called by system_start,
+// before the modes are first set.
+void terminal_choose_key_modes(bool keys);
+
+// Sets the modes the dialog needs, whatever a previous program left, Ctrl-C
+// and Ctrl-Z as signals in both: where the program edits the line
+// (terminal_choose_key_modes), each key handed over as it comes and nothing
+// echoed; elsewhere lines read whole and edited by the terminal, Enter's
+// carriage return taken as the line's end, the typing echoed. Called at the
+// start and again after a continue. Async-signal-safe on POSIX.
 void terminal_set_dialog_modes();
 
 // Puts back the modes that terminal_save_modes kept, at every end of the

@@ -12,7 +12,7 @@ void delete_config() {
   answer_buffer name = {};
   // A name that reads as a number other than 0 is asked for again.
   while (prompt_input("\nName of Configuration file to DELETE: ", name,
-                      prompt_mode::number) != 0) {
+                      prompt_mode::number, completion::file_names) != 0) {
     note_asked_again();
   }
   const file_name target = answered_file_name(name);

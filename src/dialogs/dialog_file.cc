@@ -54,7 +54,7 @@ void start_dialog_file() {
 }
 
 bool open_config_file(open_mode mode) {
-  ask("\nName of Configuration File: ");
+  ask_file_name("\nName of Configuration File: ");
   file_status status =
       open_config_file_named(answered_file_name(input_line), mode);
   end_if_interrupted(status);

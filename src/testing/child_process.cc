@@ -343,7 +343,7 @@ child_process start_child(const std::vector<std::string>& command,
 
   if (options.terminal) {
     termios mode = terminal_mode(options);
-    winsize size{24, 80, 0, 0};
+    winsize size{24, options.columns, 0, 0};
     int controller = -1;
     int device = -1;
     if (openpty(&controller, &device, nullptr, &mode, &size) != 0) {
@@ -569,6 +569,13 @@ void hang_up(child_process& child) {
   // terminal hangs up when the last of them closes.
   close_fd(child.input);
   close_fd(child.output);
+}
+
+void resize_terminal(const child_process& child, unsigned short columns) {
+  winsize size{24, columns, 0, 0};
+  if (ioctl(child.output, TIOCSWINSZ, &size) != 0) {
+    ADD_FAILURE() << "TIOCSWINSZ: " << std::strerror(errno);
+  }
 }
 
 void send_signal(const child_process& child, int signal_number) {

@@ -44,6 +44,8 @@ struct child_options {
   // When not 0, the largest file the child may write (setrlimit's
   // RLIMIT_FSIZE, as "ulimit -f" sets it), in bytes.
   unsigned long file_size_limit = 0;
+  // On a terminal: its width in columns.
+  unsigned short columns = 80;
   // Standard input, output and error on a pseudo-terminal that reads lines
   // (canonical mode, with Ctrl-C and Ctrl-D) but neither echoes the typing
   // nor turns the program's "\n" into "\r\n": the output is the program's
@@ -146,6 +148,10 @@ void close_input(child_process& child);
 // Closes the controlling side of the child's pseudo-terminal, as a terminal
 // window that is closed does: the terminal hangs up.
 void hang_up(child_process& child);
+
+// Gives the child's terminal a width of columns, as a window that is made
+// wider or narrower does; the terminal sends SIGWINCH.
+void resize_terminal(const child_process& child, unsigned short columns);
 
 // Sends signal_number to the child.
 void send_signal(const child_process& child, int signal_number);

@@ -45,6 +45,10 @@ inline const std::string terminal_banner =
     "\x1b[2J\x1b[H\n\n\n\x1b[96m"
     "                    \u00ab\u00ab\u00ab VOXA Configuration Maker v1.80 "
     "\u00bb\u00bb\u00bb\r\n\x1b[39m\r\n";
+// The banner on a terminal that takes no control sequences (TERM=dumb).
+inline const std::string plain_banner =
+    "\n\n\n                    \u00ab\u00ab\u00ab VOXA Configuration Maker "
+    "v1.80 \u00bb\u00bb\u00bb\r\n\r\n";
 inline const std::string menu = expected_menu;
 inline const std::string pause = expected_pause;
 inline const std::string cannot_open =

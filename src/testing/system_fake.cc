@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/directory_listing.h"
 #include "console/system.h"
 #include "console/terminal.h"
 #include "console/terminal_modes.h"
@@ -28,6 +29,11 @@ std::string error_output;
 std::string terminal_modes;
 std::vector<std::string> screens_at_pauses;
 int screen_writes = 0;
+// The directory that the open listing lists, and the index in
+// console.files of its next name; listing_open is false when none is open.
+std::string listed;
+std::size_t listing_next = 0;
+bool listing_open = false;
 // True when output is not recorded.
 bool discard_output = false;
 std::function<void()> wait_hook;
@@ -59,6 +65,7 @@ void fake_system_reset(const fake_console& new_console) {
   screens_at_pauses.clear();
   screen_writes = 0;
   wait_hook = nullptr;
+  listing_open = false;
 }
 
 void fake_system_reset(const std::string& input) {
@@ -112,6 +119,10 @@ input_read system_read_input(char* buffer, std::size_t capacity) {
   }
   if (reads == console.signal_at_read) interrupted = true;
   if (reads == console.continue_at_read) return {input_event::continued, 0};
+  if (reads == console.resize_at_read) {
+    console.columns = console.resized_columns;
+    return {input_event::resized, 0};
+  }
   if (reads == console.fail_at_read) return {input_event::failed, 0};
   std::size_t left = console.input.size() - input_taken;
   std::size_t count = std::min({capacity, chunk_limit(), left});
@@ -123,6 +134,42 @@ input_read system_read_input(char* buffer, std::size_t capacity) {
   input_taken += count;
   return {input_event::data, count};
 }
+
+bool system_terminal_reads_keys() { return console.reads_keys; }
+
+int system_terminal_columns() { return console.columns; }
+
+bool directory_open(const char* directory) {
+  listed = directory;
+  if (!listed.empty() && listed.back() != '/') listed += '/';
+  listing_next = 0;
+  listing_open =
+      listed.empty() || std::find(console.files.begin(), console.files.end(),
+                                  listed) != console.files.end();
+  return listing_open;
+}
+
+bool directory_next(char* name, std::size_t capacity, bool* is_directory) {
+  while (listing_open && listing_next < console.files.size()) {
+    const std::string& path = console.files[listing_next++];
+    if (path.size() <= listed.size() ||
+        path.compare(0, listed.size(), listed) != 0) {
+      continue;
+    }
+    std::string rest = path.substr(listed.size());
+    std::size_t slash = rest.find('/');
+    // Only what the directory itself holds, not what its directories hold.
+    if (slash != std::string::npos && slash + 1 != rest.size()) continue;
+    *is_directory = slash != std::string::npos;
+    if (*is_directory) rest.pop_back();
+    if (rest.size() >= capacity) continue;
+    std::memcpy(name, rest.c_str(), rest.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+void directory_close() { listing_open = false; }
 
 input_read system_read_console(wchar_t*, std::size_t) {
   return {input_event::end, 0};
@@ -166,6 +213,8 @@ void terminal_set_colour(text_colour colour) {
 }
 
 void terminal_save_modes() { terminal_modes += "{save}"; }
+
+void terminal_choose_key_modes(bool) {}
 
 void terminal_set_dialog_modes() { terminal_modes += "{set}"; }
 

@@ -32,6 +32,18 @@ struct fake_console {
   bool screen_terminal = false;
   // The terminal edits its lines itself, as a Windows console does.
   bool edits_lines = false;
+  // The program reads the terminal's keys and edits the line itself, as at
+  // a POSIX terminal that takes control sequences.
+  bool reads_keys = false;
+  // The terminal's width, 0 for one that does not tell.
+  int columns = 80;
+  // The read (counting from 1) at which the terminal takes the width
+  // resized_columns and the read reports it, or 0.
+  int resize_at_read = 0;
+  int resized_columns = 0;
+  // The files that directory listings see: paths from the working
+  // directory, those of directories ending with "/" ("docs/", "docs/a.cfg").
+  std::vector<std::string> files;
   // Whether a read of standard input would wait (an operator typing) or not
   // (an answer file).
   bool reads_wait = true;

@@ -1,0 +1,818 @@
+// The line editor, in the manner of linenoise: the prompt and the answer
+// form one line that wraps at the terminal's width, and every change is
+// drawn from the first character it touched to the end, so that a key typed
+// at the end writes that character alone and the prompt is written once per
+// question. The layout is worked out, never asked of the terminal: each
+// code page 437 character takes one column, and the prompt's last line
+// starts in the first.
+//
+// The terminal sequences written, all of them ANSI (ECMA-48) and read by
+// every terminal that TERM names but "dumb":
+//
+//   BEL (\a)      rings the bell: a key that means nothing here, a Tab that
+//                 finds nothing to complete;
+//   CR (\r)       puts the cursor in the first column;
+//   CR LF (\r\n)  after a character in the last column, puts the cursor at
+//                 the start of the next row at once: terminals hold it in
+//                 the last column until the next character comes, where no
+//                 cursor movement can count on it;
+//   ESC [ n A     moves the cursor n rows up;
+//   ESC [ n B     moves the cursor n rows down;
+//   ESC [ n C     moves the cursor n columns right;
+//   ESC [ n D     moves the cursor n columns left;
+//   ESC [ J       erases from the cursor to the end of the screen: what a
+//                 shorter line leaves of the longer one;
+//   ESC [ H       puts the cursor in the top-left corner, and
+//   ESC [ 2 J     erases the whole screen, both for Ctrl-L.
+//
+// The keys come as the terminal sends them: bytes of UTF-8 for the
+// characters, control bytes for Ctrl and a letter, and sequences that start
+// with ESC for the others (ESC [ D or ESC O D for Left, say), each of which
+// is taken whole, the ones that mean nothing here (function keys) dropped
+// with a bell.
+#include "console/line_editor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "console/code_page.h"
+#include "console/directory_listing.h"
+#include "console/hooks.h"
+#include "console/screen.h"
+#include "console/system.h"
+
+namespace {
+
+// The most characters a line can hold while it is edited: more than an
+// answer takes, so that a line too long to be an answer can be refused
+// whole and mended, not cut.
+constexpr std::size_t line_room = 512;
+
+// A line of text as the editor holds it, in code page 437.
+struct edited_text {
+  char text[line_room];
+  // Whether each character is one that code page 437 lacks, held as '?'.
+  bool foreign[line_room];
+  std::size_t length;
+};
+
+// The line being edited, and the index of the character under the cursor.
+edited_text line;
+std::size_t cursor = 0;
+
+// The answers given earlier in this run, the newest at history_next - 1, in
+// a ring of history_room.
+constexpr std::size_t history_room = 32;
+edited_text history[history_room];
+std::size_t history_count = 0;
+std::size_t history_next = 0;
+// Which answer the line shows: 0 for the line being typed, n for the nth
+// newest; and the line being typed, kept while the history is walked.
+std::size_t history_step = 0;
+edited_text typed_line;
+
+// Keys read but not yet taken, as UTF-8 bytes.
+char keys[4096];
+std::size_t keys_start = 0;
+std::size_t keys_end = 0;
+// True once the input has ended: nothing is read after that.
+bool keys_ended = false;
+// True right after a carriage return, whose line feed (a pasted CR LF) is
+// the same Enter.
+bool after_carriage_return = false;
+
+// The question's prompt, and the columns of its last line.
+std::string_view prompt_text;
+std::size_t prompt_columns = 0;
+// The width that the line is laid out for.
+std::size_t columns = 80;
+// Where the terminal's cursor stands, and where what was drawn of the line
+// ends, in columns from the start of the prompt's last line.
+std::size_t shown_cursor = 0;
+std::size_t shown_end = 0;
+// Whether Tab completes file names at this question, and whether the last
+// key was a Tab that could not complete, so that the next lists the names.
+bool completing = false;
+bool tab_found_several = false;
+
+// What a key does.
+enum class key_action {
+  insert,
+  enter,
+  end_mark,  // the DOS end-of-file mark, when it comes as a byte
+  left,
+  right,
+  home,
+  end,
+  word_left,
+  word_right,
+  backspace,
+  delete_forward,
+  ctrl_d,
+  kill_to_end,
+  kill_to_start,
+  kill_word,
+  redraw,
+  previous,
+  next,
+  tab,
+  unknown,
+  input_ended,
+};
+
+struct key {
+  key_action action;
+  char character;  // for insert
+  bool foreign;    // for insert: a character that code page 437 lacks
+};
+
+// Returns the width to lay the line out for.
+std::size_t terminal_width() {
+  int width = system_terminal_columns();
+  return width > 0 ? static_cast<std::size_t>(width) : 80;
+}
+
+// Returns the column from the prompt's last line's start of index in line.
+std::size_t column_of(std::size_t index) { return prompt_columns + index; }
+
+void write_sequence(const char* sequence) {
+  write_screen(sequence, std::strlen(sequence));
+}
+
+// Writes ESC [ count letter, a cursor movement.
+void write_move(std::size_t count, char letter) {
+  char sequence[32];
+  int size =
+      std::snprintf(sequence, sizeof sequence, "\x1b[%zu%c", count, letter);
+  write_screen(sequence, static_cast<std::size_t>(size));
+}
+
+void ring_bell() { write_sequence("\a"); }
+
+// Moves the terminal's cursor to column target of the line's layout.
+void move_to(std::size_t target) {
+  std::size_t row = shown_cursor / columns;
+  std::size_t target_row = target / columns;
+  if (target_row < row) write_move(row - target_row, 'A');
+  if (target_row > row) write_move(target_row - row, 'B');
+  std::size_t column = shown_cursor % columns;
+  std::size_t target_column = target % columns;
+  if (target_column == 0 && column != 0) {
+    write_sequence("\r");
+  } else if (target_column > column) {
+    write_move(target_column - column, 'C');
+  } else if (target_column < column) {
+    write_move(column - target_column, 'D');
+  }
+  shown_cursor = target;
+}
+
+// After text that ended in the last column, takes the cursor to the next
+// row, which then exists for every later movement.
+void settle_at_row_end() {
+  if (shown_cursor > 0 && shown_cursor % columns == 0) write_sequence("\r\n");
+}
+
+// Draws the line from index to its end, erases what is left of a longer
+// one, and puts the cursor where it belongs.
+void draw_from(std::size_t index) {
+  move_to(column_of(index));
+  char shown[line_room];
+  std::size_t count = line.length - index;
+  for (std::size_t i = 0; i < count; ++i) {
+    char c = line.text[index + i];
+    // A tab's width would depend on where it stands; it shows as a space.
+    shown[i] = c == '\t' ? ' ' : c;
+  }
+  write_screen(shown, count);
+  shown_cursor = column_of(line.length);
+  settle_at_row_end();
+  if (shown_end > shown_cursor) write_sequence("\x1b[J");
+  shown_end = shown_cursor;
+  move_to(column_of(cursor));
+}
+
+// Writes the prompt's last line, then the whole line: the screen holds
+// nothing of it where the cursor stands.
+void draw_prompt_and_line() {
+  write_screen(prompt_text.data() + (prompt_text.size() - prompt_columns),
+               prompt_columns);
+  shown_cursor = prompt_columns;
+  shown_end = prompt_columns;
+  settle_at_row_end();
+  draw_from(0);
+}
+
+// Returns the length of what a and b share at their start.
+std::size_t shared_start(const edited_text& a, const edited_text& b) {
+  std::size_t same = 0;
+  while (same < a.length && same < b.length && a.text[same] == b.text[same] &&
+         a.foreign[same] == b.foreign[same]) {
+    ++same;
+  }
+  return same;
+}
+
+// Shows text in place of the line, the cursor at its end.
+void show_text(const edited_text& text) {
+  std::size_t same = shared_start(line, text);
+  line = text;
+  cursor = line.length;
+  draw_from(same);
+}
+
+// Inserts count characters of text at the cursor, foreign or not.
+void insert_text(const char* text, std::size_t count, bool foreign) {
+  if (count > line_room - line.length) {
+    // Far too long to be an answer already, and so refused at Enter: what
+    // does not fit is dropped, with a bell.
+    ring_bell();
+    return;
+  }
+  std::size_t at = cursor;
+  std::memmove(line.text + at + count, line.text + at, line.length - at);
+  std::memmove(line.foreign + at + count, line.foreign + at, line.length - at);
+  std::memcpy(line.text + at, text, count);
+  std::fill(line.foreign + at, line.foreign + at + count, foreign);
+  line.length += count;
+  cursor += count;
+  draw_from(at);
+}
+
+// Erases the characters [from, to) of the line, the cursor at from.
+void erase(std::size_t from, std::size_t to) {
+  if (from >= to) return;
+  std::memmove(line.text + from, line.text + to, line.length - to);
+  std::memmove(line.foreign + from, line.foreign + to, line.length - to);
+  line.length -= to - from;
+  cursor = from;
+  draw_from(from);
+}
+
+void move_cursor(std::size_t to) {
+  cursor = to;
+  move_to(column_of(cursor));
+}
+
+// Returns true for a character that a word is made of, as in a shell.
+bool in_word(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+         (byte >= 'a' && byte <= 'z') || byte >= 0x80;
+}
+
+std::size_t word_start_before(std::size_t at) {
+  while (at > 0 && !in_word(line.text[at - 1])) --at;
+  while (at > 0 && in_word(line.text[at - 1])) --at;
+  return at;
+}
+
+std::size_t word_end_after(std::size_t at) {
+  while (at < line.length && !in_word(line.text[at])) ++at;
+  while (at < line.length && in_word(line.text[at])) ++at;
+  return at;
+}
+
+// Returns where the word before the cursor starts, words being what spaces
+// part, as Ctrl-W takes them in a shell.
+std::size_t spaced_word_start() {
+  std::size_t at = cursor;
+  while (at > 0 && line.text[at - 1] == ' ') --at;
+  while (at > 0 && line.text[at - 1] != ' ') --at;
+  return at;
+}
+
+// Returns the history's nth newest answer, n from 1.
+const edited_text& from_history(std::size_t n) {
+  return history[(history_next + history_room - n) % history_room];
+}
+
+void remember(const edited_text& text) {
+  if (text.length == 0) return;
+  if (history_count > 0) {
+    const edited_text& newest = from_history(1);
+    if (shared_start(newest, text) == text.length &&
+        newest.length == text.length) {
+      return;
+    }
+  }
+  history[history_next] = text;
+  history_next = (history_next + 1) % history_room;
+  history_count = std::min(history_count + 1, history_room);
+}
+
+void walk_history(bool older) {
+  if (older ? history_step == history_count : history_step == 0) {
+    ring_bell();
+    return;
+  }
+  if (history_step == 0) typed_line = line;
+  history_step = older ? history_step + 1 : history_step - 1;
+  show_text(history_step == 0 ? typed_line : from_history(history_step));
+}
+
+// Draws the line again after the terminal changed its width: up to the
+// prompt's row as the old width laid it out, then all of it afresh.
+void draw_again_for_width() {
+  std::size_t rows = shown_cursor / columns;
+  if (rows > 0) write_move(rows, 'A');
+  write_sequence("\r\x1b[J");
+  columns = terminal_width();
+  draw_prompt_and_line();
+}
+
+// Draws the question again after a stop, as the reader always has: the
+// screen has changed meanwhile, and the cursor is on a line of its own.
+void draw_again_after_stop() {
+  columns = terminal_width();
+  write_screen(prompt_text.data(), prompt_text.size());
+  shown_cursor = prompt_columns;
+  shown_end = prompt_columns;
+  settle_at_row_end();
+  draw_from(0);
+}
+
+// Reads more keys after those held. Returns false once the input has ended.
+bool read_more_keys() {
+  if (keys_ended) return false;
+  std::size_t held = keys_end - keys_start;
+  std::memmove(keys, keys + keys_start, held);
+  keys_start = 0;
+  keys_end = held;
+  for (;;) {
+    if (system_input_would_wait()) call_app_before_waiting();
+    input_read got = system_read_input(keys + held, sizeof keys - held);
+    switch (got.event) {
+      case input_event::data:
+        keys_end += got.count;
+        return true;
+      case input_event::end:
+        keys_ended = true;
+        return false;
+      case input_event::failed:
+        end_at_read_failure(system_input_error());
+      case input_event::interrupted:
+        end_at_interrupt();
+      case input_event::continued:
+        draw_again_after_stop();
+        break;
+      case input_event::resized:
+        draw_again_for_width();
+        break;
+    }
+  }
+}
+
+// Takes the next byte of the keys into *byte. Returns false at the end.
+bool next_byte(unsigned char* byte) {
+  if (keys_start == keys_end && !read_more_keys()) return false;
+  *byte = static_cast<unsigned char>(keys[keys_start++]);
+  return true;
+}
+
+// The keys that send an escape sequence, by what follows the ESC: as xterm,
+// the Linux console, rxvt, screen and tmux send them, in the normal and the
+// keypad ("application") forms.
+struct escape_key {
+  std::string_view sequence;
+  key_action action;
+};
+constexpr escape_key escape_keys[] = {
+    {"[A", key_action::previous},
+    {"OA", key_action::previous},
+    {"[B", key_action::next},
+    {"OB", key_action::next},
+    {"[C", key_action::right},
+    {"OC", key_action::right},
+    {"[D", key_action::left},
+    {"OD", key_action::left},
+    {"[H", key_action::home},
+    {"OH", key_action::home},
+    {"[1~", key_action::home},
+    {"[7~", key_action::home},
+    {"[F", key_action::end},
+    {"OF", key_action::end},
+    {"[4~", key_action::end},
+    {"[8~", key_action::end},
+    {"[3~", key_action::delete_forward},
+    // Ctrl-Right and Ctrl-Left, Alt-Right and Alt-Left, Alt-F and Alt-B.
+    {"[1;5C", key_action::word_right},
+    {"[1;5D", key_action::word_left},
+    {"[5C", key_action::word_right},
+    {"[5D", key_action::word_left},
+    {"Oc", key_action::word_right},
+    {"Od", key_action::word_left},
+    {"[1;3C", key_action::word_right},
+    {"[1;3D", key_action::word_left},
+    {"f", key_action::word_right},
+    {"b", key_action::word_left},
+};
+
+// Takes what follows an ESC into sequence, at most capacity bytes of it (the
+// rest of a longer one is taken and dropped): after ESC [ its parameter and
+// intermediate bytes to the final one, after ESC O one byte more, else the
+// one byte. Returns its length, or 0 when the input ended first.
+std::size_t take_escape_sequence(char* sequence, std::size_t capacity) {
+  std::size_t length = 0;
+  unsigned char byte = 0;
+  while (next_byte(&byte)) {
+    if (length < capacity) sequence[length] = static_cast<char>(byte);
+    ++length;
+    bool goes_on = length == 1
+                       ? (byte == '[' || byte == 'O')
+                       : sequence[0] == '[' && byte >= 0x20 && byte <= 0x3f;
+    if (!goes_on) return std::min(length, capacity);
+  }
+  return 0;
+}
+
+// Takes the rest of a key that starts with ESC.
+key read_escape() {
+  char sequence[8];
+  std::size_t length = take_escape_sequence(sequence, sizeof sequence);
+  if (length == 0) return {key_action::input_ended, 0, false};
+  std::string_view taken(sequence, length);
+  const escape_key* known =
+      std::find_if(std::begin(escape_keys), std::end(escape_keys),
+                   [&](const escape_key& k) { return k.sequence == taken; });
+  if (known == std::end(escape_keys)) return {key_action::unknown, 0, false};
+  return {known->action, 0, false};
+}
+
+// Takes a character of more than one byte of UTF-8, first among them.
+key read_character() {
+  for (;;) {
+    char character = 0;
+    decoded_text decoded = decode_utf8_line(
+        keys + keys_start, keys_end - keys_start, &character, 1, !keys_ended);
+    if (decoded.written > 0) {
+      keys_start += decoded.used;
+      // Code page 437's upper half holds no control character.
+      return {key_action::insert, character,
+              decoded.flaw == input_flaw::not_in_code_page};
+    }
+    // Cut by the read: the rest comes in the next.
+    read_more_keys();
+  }
+}
+
+// Returns what a control byte does.
+key control_key(unsigned char byte) {
+  switch (byte) {
+    case 0x01:  // Ctrl-A
+      return {key_action::home, 0, false};
+    case 0x02:  // Ctrl-B
+      return {key_action::left, 0, false};
+    case 0x04:  // Ctrl-D
+      return {key_action::ctrl_d, 0, false};
+    case 0x05:  // Ctrl-E
+      return {key_action::end, 0, false};
+    case 0x06:  // Ctrl-F
+      return {key_action::right, 0, false};
+    case 0x08:  // Ctrl-H, Backspace on some terminals
+    case 0x7f:  // Backspace
+      return {key_action::backspace, 0, false};
+    case '\t':
+      return {key_action::tab, '\t', false};
+    case '\n':
+    case '\r':
+      return {key_action::enter, 0, false};
+    case 0x0b:  // Ctrl-K
+      return {key_action::kill_to_end, 0, false};
+    case 0x0c:  // Ctrl-L
+      return {key_action::redraw, 0, false};
+    case 0x0e:  // Ctrl-N
+      return {key_action::next, 0, false};
+    case 0x10:  // Ctrl-P
+      return {key_action::previous, 0, false};
+    case 0x15:  // Ctrl-U
+      return {key_action::kill_to_start, 0, false};
+    case 0x17:  // Ctrl-W
+      return {key_action::kill_word, 0, false};
+    case 0x1a:  // Ctrl-Z as a byte, where the terminal does not stop on it
+      return {key_action::end_mark, 0, false};
+    case 0x1b:
+      return read_escape();
+    default:
+      return {key_action::unknown, 0, false};
+  }
+}
+
+// Takes the next key, reading when none is held.
+key next_key() {
+  for (;;) {
+    unsigned char byte = 0;
+    if (!next_byte(&byte)) return {key_action::input_ended, 0, false};
+    bool line_feed_of_pair = byte == '\n' && after_carriage_return;
+    after_carriage_return = byte == '\r';
+    if (line_feed_of_pair) continue;
+    if (byte >= 0x20 && byte < 0x7f) {
+      return {key_action::insert, static_cast<char>(byte), false};
+    }
+    if (byte < 0x80) return control_key(byte);
+    --keys_start;
+    return read_character();
+  }
+}
+
+// The longest name that a completion takes, and room for it and its NUL.
+constexpr std::size_t longest_name = 255;
+using name_buffer = char[longest_name + 1];
+
+// The names that a completion found, for their list.
+constexpr std::size_t listed_room = 256;
+name_buffer found_names[listed_room];
+bool found_directories[listed_room];
+std::size_t found_count = 0;
+// How many names fit, found_count of them kept.
+std::size_t fitting_count = 0;
+// What all the names that fit share at their start, and its length.
+name_buffer shared;
+std::size_t shared_length = 0;
+
+// Turns name, as the system spells it, into code page 437 at into. Returns
+// false for a name that a line could not hold.
+bool name_in_code_page(const char* name, name_buffer& into) {
+  std::size_t size = std::strlen(name);
+  decoded_text decoded =
+      decode_utf8_line(name, size, into, longest_name, false);
+  if (decoded.used != size || decoded.flaw != input_flaw::none) return false;
+  into[decoded.written] = '\0';
+  return true;
+}
+
+// Notes a name that fits the start typed.
+void note_found(const name_buffer& name, bool is_directory) {
+  std::size_t size = std::strlen(name);
+  if (fitting_count == 0) {
+    std::memcpy(shared, name, size + 1);
+    shared_length = size;
+  } else {
+    std::size_t same = 0;
+    while (same < shared_length && shared[same] == name[same]) ++same;
+    shared_length = same;
+  }
+  if (found_count < listed_room) {
+    std::memcpy(found_names[found_count], name, size + 1);
+    found_directories[found_count] = is_directory;
+    ++found_count;
+  }
+  ++fitting_count;
+}
+
+// Lists the directory that directory (code page 437, size bytes) names, for
+// the names that start with start. Returns false when it cannot be listed.
+bool find_names(const char* directory, std::size_t size,
+                std::string_view start) {
+  char system_name[3 * line_room + 1];
+  system_name[encode_utf8(directory, size, system_name)] = '\0';
+  found_count = 0;
+  fitting_count = 0;
+  shared_length = 0;
+  if (!directory_open(system_name)) return false;
+  char entry[3 * longest_name + 1];
+  bool is_directory = false;
+  while (directory_next(entry, sizeof entry, &is_directory)) {
+    name_buffer name;
+    if (!name_in_code_page(entry, name)) continue;
+    // Hidden names only when the start asks for them, as in a shell.
+    if (name[0] == '.' && (start.empty() || start[0] != '.')) continue;
+    if (std::string_view(name).substr(0, start.size()) != start) continue;
+    note_found(name, is_directory);
+  }
+  directory_close();
+  return true;
+}
+
+// Returns the columns that the nth name found takes in the list.
+std::size_t listed_width(std::size_t n) {
+  return std::strlen(found_names[n]) + (found_directories[n] ? 1 : 0);
+}
+
+// Writes the nth name found, a directory's with its slash, and pad spaces.
+void write_found_name(std::size_t n, std::size_t pad) {
+  write_screen(found_names[n], std::strlen(found_names[n]));
+  if (found_directories[n]) write_sequence("/");
+  for (std::size_t p = 0; p < pad; ++p) write_sequence(" ");
+}
+
+// Writes the names found under the line, sorted, in columns, and the
+// question's last line again below them.
+void list_found_names() {
+  move_cursor(line.length);
+  if (shown_cursor % columns != 0 || shown_cursor == 0) write_sequence("\n");
+  std::size_t order[listed_room] = {};
+  std::size_t widest = 0;
+  for (std::size_t i = 0; i < found_count; ++i) {
+    order[i] = i;
+    widest = std::max(widest, listed_width(i));
+  }
+  std::sort(order, order + found_count, [](std::size_t a, std::size_t b) {
+    return std::strcmp(found_names[a], found_names[b]) < 0;
+  });
+  std::size_t per_row = std::max<std::size_t>(1, columns / (widest + 2));
+  for (std::size_t i = 0; i < found_count; ++i) {
+    bool row_ends = (i + 1) % per_row == 0 || i + 1 == found_count;
+    write_found_name(order[i],
+                     row_ends ? 0 : widest + 2 - listed_width(order[i]));
+    if (row_ends) write_sequence("\n");
+  }
+  if (fitting_count > found_count) {
+    char more[64];
+    int size = std::snprintf(more, sizeof more, "and %zu more\n",
+                             fitting_count - found_count);
+    write_screen(more, static_cast<std::size_t>(size));
+  }
+  draw_prompt_and_line();
+}
+
+// Completes the file name before the cursor from the names in its
+// directory: the whole name when one fits, what the names share when
+// several do, and their list at a second Tab that could add nothing.
+void complete_file_name() {
+  bool again = tab_found_several;
+  tab_found_several = false;
+  if (std::find(line.foreign, line.foreign + cursor, true) !=
+      line.foreign + cursor) {
+    ring_bell();
+    return;
+  }
+  std::string_view typed(line.text, cursor);
+  std::size_t slash = typed.rfind('/');
+  std::size_t directory_size = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string_view start = typed.substr(directory_size);
+  if (!find_names(line.text, directory_size, start) || fitting_count == 0) {
+    ring_bell();
+    return;
+  }
+  // A lone directory is completed with its slash, ready for what is in it.
+  if (fitting_count == 1 && found_directories[0] &&
+      shared_length < longest_name) {
+    shared[shared_length++] = '/';
+  }
+  if (shared_length > start.size()) {
+    insert_text(shared + start.size(), shared_length - start.size(), false);
+    // As in a shell, the next Tab lists the names that still fit.
+    tab_found_several = fitting_count > 1;
+    return;
+  }
+  if (fitting_count == 1) return;  // complete already
+  tab_found_several = true;
+  if (again) {
+    list_found_names();
+  } else {
+    ring_bell();
+  }
+}
+
+// Ends the line at Enter: the cursor after it and on the next row.
+void finish_line() {
+  move_cursor(line.length);
+  // A line that ends in the last column has its next row already.
+  if (shown_cursor == 0 || shown_cursor % columns != 0) write_sequence("\n");
+}
+
+// Returns how the line ends up as an answer, copied into answer.
+edited_line take_line(char* answer, std::size_t longest, std::size_t* length) {
+  remember(line);
+  std::size_t copied = std::min(line.length, longest);
+  std::memcpy(answer, line.text, copied);
+  answer[copied] = '\0';
+  *length = copied;
+  if (line.length > longest) {
+    return edited_line::too_long;
+  }
+  if (std::find(line.foreign, line.foreign + line.length, true) !=
+      line.foreign + line.length) {
+    return edited_line::not_in_code_page;
+  }
+  return edited_line::answer;
+}
+
+// Does what k asks to the line. Returns true when the line is done.
+bool apply_key(const key& k) {
+  switch (k.action) {
+    case key_action::insert:
+      insert_text(&k.character, 1, k.foreign);
+      break;
+    case key_action::tab:
+      if (completing) {
+        complete_file_name();
+        return false;
+      }
+      insert_text(&k.character, 1, false);
+      break;
+    case key_action::left:
+      if (cursor > 0) move_cursor(cursor - 1);
+      break;
+    case key_action::right:
+      if (cursor < line.length) move_cursor(cursor + 1);
+      break;
+    case key_action::home:
+      move_cursor(0);
+      break;
+    case key_action::end:
+      move_cursor(line.length);
+      break;
+    case key_action::word_left:
+      move_cursor(word_start_before(cursor));
+      break;
+    case key_action::word_right:
+      move_cursor(word_end_after(cursor));
+      break;
+    case key_action::backspace:
+      if (cursor > 0) erase(cursor - 1, cursor);
+      break;
+    case key_action::ctrl_d:
+    case key_action::delete_forward:
+      if (cursor < line.length) erase(cursor, cursor + 1);
+      break;
+    case key_action::kill_to_end:
+      erase(cursor, line.length);
+      break;
+    case key_action::kill_to_start:
+      erase(0, cursor);
+      break;
+    case key_action::kill_word:
+      erase(spaced_word_start(), cursor);
+      break;
+    case key_action::redraw:
+      write_sequence("\x1b[H\x1b[2J");
+      draw_prompt_and_line();
+      break;
+    case key_action::previous:
+      walk_history(true);
+      break;
+    case key_action::next:
+      walk_history(false);
+      break;
+    case key_action::unknown:
+      ring_bell();
+      break;
+    case key_action::enter:
+    case key_action::end_mark:
+    case key_action::input_ended:
+      return true;
+  }
+  tab_found_several = false;
+  return false;
+}
+
+// Starts a line after prompt, at the terminal's width.
+void start_line(std::string_view prompt, bool complete_file_names) {
+  prompt_text = prompt;
+  std::size_t line_start = prompt.rfind('\n');
+  prompt_columns = line_start == std::string_view::npos
+                       ? prompt.size()
+                       : prompt.size() - line_start - 1;
+  columns = terminal_width();
+  completing = complete_file_names;
+  tab_found_several = false;
+  line.length = 0;
+  cursor = 0;
+  history_step = 0;
+  shown_cursor = prompt_columns;
+  shown_end = prompt_columns;
+  settle_at_row_end();
+}
+
+// Returns true when k ends the input: the input's end, the DOS end-of-file
+// mark, Ctrl-D on an empty line.
+bool ends_input(const key& k) {
+  return k.action == key_action::input_ended ||
+         k.action == key_action::end_mark ||
+         (k.action == key_action::ctrl_d && line.length == 0);
+}
+
+}  // namespace
+
+void start_line_editor() {
+  history_count = 0;
+  history_next = 0;
+  history_step = 0;
+  keys_start = 0;
+  keys_end = 0;
+  keys_ended = false;
+  after_carriage_return = false;
+}
+
+bool line_editor_exhausted() { return keys_ended && keys_start == keys_end; }
+
+edited_line edit_line(std::string_view prompt, bool complete_file_names,
+                      char* answer, std::size_t longest, std::size_t* length) {
+  start_line(prompt, complete_file_names);
+  for (;;) {
+    key k = next_key();
+    if (ends_input(k)) {
+      if (line.length == 0) return edited_line::ended;
+      // What precedes the end on its line is the last line, as in a file.
+      keys_ended = true;
+      keys_start = keys_end;
+    }
+    if (apply_key(k)) break;
+  }
+  finish_line();
+  return take_line(answer, longest, length);
+}
