@@ -20,46 +20,53 @@ constexpr std::size_t longest_value = 79;
 // What one read over a file keeps. The file is read a block at a time; a
 // line cut by a block's end is gathered in `carry`, as far as a line that
 // the format allows and more, so that what is told of it is right.
+// The larger members first and the flags after them, so that little is
+// padded.
 struct reading_state {
   const char* name;
-  // Whether problems are told.
-  bool report;
   // Called for each setting by the second read of read_config_settings.
   setting_hook on_setting;
-  config_reading found;
   // The number of the line being read, from 1.
   std::uint64_t line;
+  // Where each key stood in the section or block; 0 where it has not.
+  std::uint64_t seen_at[key_count];
+  // The empty line that the next line must follow with CONF.
+  std::uint64_t empty_line;
+  // The line of the Ctrl-Z that ended the text.
+  std::uint64_t end_mark_line;
+  // The line cut by the end of a block: its first bytes, how many, its
+  // whole length, and of the bytes that did not fit, how many were
+  // carriage returns.
+  char carry[256];
+  std::size_t carry_size;
+  std::uint64_t carry_length;
+  std::uint64_t carry_dropped_crs;
+  // The last key taken in the section or block, or -1 at its start.
+  int position;
+  config_reading found;
+  // The last byte of the cut line, and whether the bytes of it that did not
+  // fit held a control byte other than a carriage return.
+  char carry_last;
+  bool carry_dropped_control;
+  // Whether problems are told.
+  bool report;
   // True once an empty line or a CONF line began the conference blocks.
   bool in_blocks;
   // True once a key of the system section stood.
   bool system_seen;
-  // The last key taken in the section or block, or -1 at its start.
-  int position;
-  // Where each key stood in the section or block; 0 where it has not.
-  std::uint64_t seen_at[key_count];
-  // True when a line whose key is unknown stood since the last key taken:
-  // it was likely the key that the next one misses, which is not told
-  // again.
+  // True when a line whose key is unknown or out of place stood since the
+  // last key taken: it was likely the key that the next one misses, which
+  // is not told again.
   bool gap;
   // True when the line before was empty, and so the next must be CONF.
   bool after_empty;
-  std::uint64_t empty_line;
   // A file saved with LF line ends has the fault on every line: told once.
   bool lf_alone_told;
-  // The Ctrl-Z that ended the text: its line, and whether something other
-  // than more Ctrl-Z bytes followed (told once, then nothing more is read).
+  // True after the Ctrl-Z that ended the text; and once something other
+  // than more Ctrl-Z bytes followed it (told once, then nothing more is
+  // read).
   bool after_end_mark;
-  std::uint64_t end_mark_line;
   bool past_end_told;
-  // The line cut by the end of a block: its first bytes, its whole length
-  // and its last byte; of the bytes that did not fit, whether they held a
-  // control byte other than a carriage return, and how many of those.
-  char carry[256];
-  std::size_t carry_size;
-  std::uint64_t carry_length;
-  char carry_last;
-  bool carry_dropped_control;
-  std::uint64_t carry_dropped_crs;
 };
 
 reading_state state;

@@ -41,9 +41,8 @@ TEST_F(ZephTest, CheckIsSilentForASoundFileAndTellsEachProblemOfTheOthers) {
             0u)
       << all.error;
 
-  child_result warned = run_with(directory_, {"--check", "GOOD.CFG"});
   write_file("BLOCKS.CFG", block_lines);
-  warned = run_with(directory_, {"--check", "BLOCKS.CFG"});
+  child_result warned = run_with(directory_, {"--check", "BLOCKS.CFG"});
   EXPECT_EQ(warned.status, 0);
   EXPECT_EQ(warned.error,
             "BLOCKS.CFG:1: warning: conference blocks but no system section, "

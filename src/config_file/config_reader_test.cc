@@ -72,7 +72,8 @@ TEST(ConfigReaderTest, FilesThatTheDialogsWriteCheckClean) {
   struct sound_case {
     const char* what;
     std::string content;
-  } cases[] = {
+  };
+  const sound_case cases[] = {
       {"the full file", joined(full_lines)},
       {"the empty file", ""},
       {"a system section alone",
@@ -200,7 +201,8 @@ TEST(ConfigReaderTest, LineEndsAndCtrlZ) {
     std::string content;
     // Every diagnostic, in order.
     std::string told;
-  } cases[] = {
+  };
+  const end_case cases[] = {
       {"LF line ends, told once", "SYSTEM      = WILDCAT3\nWORK        = x\n",
        "NAME.CFG:1: error: the line ends with LF alone, not CR LF (told once "
        "a file)\n"
@@ -281,6 +283,7 @@ TEST(ConfigReaderTest, ConferencesLinkedTwiceAreWarnedOfWithTheFirstLine) {
   // few again.
   std::string content = joined({full_lines.begin(), full_lines.begin() + 19});
   std::vector<std::string> values;
+  values.reserve(3006);
   for (int i = 0; i < 3000; ++i) {
     values.push_back(i % 3 == 0 ? std::to_string(i) : "C" + std::to_string(i));
   }
@@ -336,7 +339,8 @@ TEST(ConfigReaderTest, SettingsAreHandedOnOnlyForASoundFile) {
     bool pipe;
     std::string settings;
     std::string told;
-  } cases[] = {
+  };
+  const settings_case cases[] = {
       {"a sound file",
        "\r\nCONF        = 1\r\nHUBNUM      = \r\nPRIVATE     = N\r\n"
        "TAG         = X\r\nNEXTMSG     = 1\r\n",

@@ -159,7 +159,8 @@ TEST(AnswersForFileTest, TheAnswersOfEachKindOfFile) {
     const char* name;
     std::string content;
     std::string answers;
-  } cases[] = {
+  };
+  const answers_case cases[] = {
       {"the typical create session", "EXAMPLE.CFG", example_file,
        "1\nEXAMPLE.CFG\n3\nC:\\MAIL\\WORK\nC:\\MAIL\\IN\nC:\\MAIL\\OUT\n3\n"
        "Y\nN\nY\n\n\n\nLocal Operator\nHub Operator\n\n\n\n\n"

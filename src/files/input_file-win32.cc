@@ -39,8 +39,7 @@ bool read_input_file(os_file file, char* data, std::size_t size,
   }
   last_error = GetLastError();
   // The writer of a pipe closing it is the pipe's end.
-  if (last_error == ERROR_BROKEN_PIPE) return true;
-  return false;
+  return last_error == ERROR_BROKEN_PIPE;
 }
 
 bool rewind_input_file(os_file file) {
