@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "console/screen.h"
+#include "console/system.h"
 
 namespace {
 
@@ -221,5 +222,13 @@ int answer_options(const program_options& options) {
       break;
   }
   flush_screen();
+  // As GNU's tools do: output that was asked for and not written is a
+  // failure, told where it can still be read.
+  if (const char* reason = system_output_error()) {
+    write_error("zeph: write error: ");
+    write_error(reason);
+    write_error("\n");
+    return 1;
+  }
   return 0;
 }

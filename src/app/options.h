@@ -48,7 +48,8 @@ program_options parse_options(int argc, const char* const* argv);
 
 // Writes what a command line that neither runs the dialog nor reads a file
 // asks for: the usage or the version to standard output, a refusal to
-// standard error. Returns the exit status: 0, or 2 for a refusal.
+// standard error. Returns the exit status: 0; 1 when standard output could
+// not be written, which standard error tells; 2 for a refusal.
 int answer_options(const program_options& options);
 
 #endif  // ZEPH_APP_OPTIONS_H_

@@ -167,6 +167,17 @@ TEST(OptionsTest, AnEncodingNotOfferedIsAUsageErrorOfStatus2) {
   }
 }
 
+TEST(OptionsTest, AnOutputThatCannotBeWrittenIsToldWithStatusOne) {
+  fake_console full;
+  full.output_fails = true;
+  for (const char* option : {"--help", "--version"}) {
+    session_result run = run_call(
+        full, [&] { EXPECT_EQ(answer_options(parse({option})), 1) << option; });
+    EXPECT_EQ(run.error, "zeph: write error: No space left on device\n")
+        << option;
+  }
+}
+
 TEST(OptionsTest, TheHelpEndsWithWhereTheManualIs) {
   session_result run = run_call(
       fake_console{}, [] { EXPECT_EQ(answer_options(parse({"--help"})), 0); });

@@ -20,6 +20,19 @@ TEST_F(ZephTest, ExitShowsTheBannerAndTheMenuOnly) {
   EXPECT_BYTES_EQ(result.output, banner + menu);
 }
 
+TEST_F(ZephTest, AHelpOrVersionThatCannotBeWrittenEndsWithStatusOne) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+  for (const char* option : {"--help", "--version"}) {
+    // As "zeph --help > /dev/full": the shell opens the full device.
+    std::string line = "exec";
+    for (const std::string& word : zeph_nopause()) line += " '" + word + "'";
+    line += std::string(" ") + option + " > /dev/full";
+    child_result result = run_child({"/bin/sh", "-c", line}, "", directory_);
+    EXPECT_EQ(result.status, 1) << option;
+    EXPECT_BYTES_CONTAIN(result.error, "zeph: write error: ") << option;
+  }
+}
+
 TEST_F(ZephTest, TheOptionsEveryToolAnswers) {
   const std::string try_help = "Try 'zeph --help' for more information.\n";
   const struct {

@@ -78,6 +78,8 @@ bool output_terminal = false;
 bool reads_keys = false;
 // The errno of the read of standard input that failed.
 int input_error = 0;
+// The errno of the first write of standard output that failed, or 0.
+int output_error = 0;
 // Whether SIGHUP ends the program: not when it was ignored at the start.
 bool hangup_handled = false;
 
@@ -264,8 +266,13 @@ bool ignored_at_start(int signal_number) {
 // nobody can be told of it.
 bool write_all(int fd, const char* data, std::size_t size) {
   std::size_t written = 0;
-  return write_fully(fd, data, size, write_kind::interruptible, &written) !=
-         write_result::interrupted;
+  write_result result =
+      write_fully(fd, data, size, write_kind::interruptible, &written);
+  if (result == write_result::failed && fd == STDOUT_FILENO &&
+      output_error == 0) {
+    output_error = errno != 0 ? errno : EIO;
+  }
+  return result != write_result::interrupted;
 }
 
 // Returns true when the terminal on standard input has hung up.
@@ -494,6 +501,10 @@ input_read system_read_input(char* buffer, std::size_t capacity) {
 }
 
 const char* system_input_error() { return std::strerror(input_error); }
+
+const char* system_output_error() {
+  return output_error != 0 ? std::strerror(output_error) : nullptr;
+}
 
 input_read system_read_console(wchar_t*, std::size_t) {
   return {input_event::end, 0};

@@ -32,6 +32,10 @@ volatile LONG blocking = 0;
 // The error of the read of standard input that failed, and its words.
 DWORD input_error = 0;
 char input_error_text[256];
+// The error of the first write of standard output that failed, or 0, and
+// its words.
+DWORD output_error = 0;
+char output_error_text[256];
 // Whether standard input is a console.
 bool input_console = false;
 // Whether standard output is a console.
@@ -85,6 +89,22 @@ DWORD at_most(std::size_t size, DWORD limit) {
   return size > limit ? limit : static_cast<DWORD>(size);
 }
 
+// Returns the words of a system error, written into text.
+const char* error_in_words(DWORD error, char (&text)[256]) {
+  DWORD size =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
+                     text, sizeof text, nullptr);
+  // Without its line end and full stop, as strerror gives it.
+  while (size > 0 && (text[size - 1] == '\r' || text[size - 1] == '\n' ||
+                      text[size - 1] == '.')) {
+    --size;
+  }
+  if (size == 0) return "unknown error";
+  text[size] = '\0';
+  return text;
+}
+
 // Writes all of text to handle. Returns false when an interrupt arrived.
 bool write_all(HANDLE handle, const char* text, std::size_t size) {
   bool console = is_console(handle);
@@ -103,8 +123,15 @@ bool write_all(HANDLE handle, const char* text, std::size_t size) {
     }
     end_blocking_call();
     if (system_interrupted()) return false;
-    // Nobody can be told that standard output failed; the dialog goes on.
-    if (!done || written == 0) return true;
+    // The dialog goes on past a standard output that failed; what only
+    // writes its output asks system_output_error.
+    if (!done || written == 0) {
+      if (output_error == 0 && handle == GetStdHandle(STD_OUTPUT_HANDLE)) {
+        output_error = done ? ERROR_WRITE_FAULT : GetLastError();
+        if (output_error == 0) output_error = ERROR_WRITE_FAULT;
+      }
+      return true;
+    }
     text += written;
     size -= written;
   }
@@ -176,21 +203,12 @@ bool system_input_would_wait() {
 }
 
 const char* system_input_error() {
-  DWORD size = FormatMessageA(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      input_error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), input_error_text,
-      sizeof input_error_text, nullptr);
-  // Without its line end and full stop, as strerror gives it.
-  while (size > 0 && (input_error_text[size - 1] == '\r' ||
-                      input_error_text[size - 1] == '\n' ||
-                      input_error_text[size - 1] == '.')) {
-    --size;
-  }
-  if (size == 0) {
-    return "unknown error";
-  }
-  input_error_text[size] = '\0';
-  return input_error_text;
+  return error_in_words(input_error, input_error_text);
+}
+
+const char* system_output_error() {
+  if (output_error == 0) return nullptr;
+  return error_in_words(output_error, output_error_text);
 }
 
 input_read system_read_input(char* buffer, std::size_t capacity) {

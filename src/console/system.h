@@ -86,6 +86,12 @@ enum class output_channel { screen, error };
 // descriptor that fails is given up silently, since nobody can be told.
 bool system_write(output_channel channel, const char* text, std::size_t size);
 
+// Returns what made a write of standard output fail, in words, or nullptr
+// while none has failed. The dialog goes on past such a failure (a reader
+// that went away); a program that only writes its output (--help) must tell
+// it.
+const char* system_output_error();
+
 // Writes a line break to standard output once, whatever interrupt arrived,
 // without waiting for a standard output that cannot take it: the last word
 // of a program that an interrupt ends, so that the shell's prompt starts on

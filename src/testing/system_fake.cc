@@ -36,6 +36,8 @@ std::size_t listing_next = 0;
 bool listing_open = false;
 // True when output is not recorded.
 bool discard_output = false;
+// Whether a write of standard output failed (fake_console::output_fails).
+bool output_failed = false;
 std::function<void()> wait_hook;
 
 void record(const char* text) {
@@ -64,6 +66,7 @@ void fake_system_reset(const fake_console& new_console) {
   terminal_modes.clear();
   screens_at_pauses.clear();
   screen_writes = 0;
+  output_failed = false;
   wait_hook = nullptr;
   listing_open = false;
 }
@@ -181,6 +184,10 @@ bool system_write(output_channel channel, const char* text, std::size_t size) {
     return true;
   }
   ++screen_writes;
+  if (console.output_fails) {
+    output_failed = true;
+    return true;
+  }
   if (!discard_output) output.append(text, size);
   return true;
 }
@@ -190,6 +197,10 @@ void system_write_line_break_at_interrupt() {
 }
 
 const char* system_input_error() { return "Is a directory"; }
+
+const char* system_output_error() {
+  return output_failed ? "No space left on device" : nullptr;
+}
 
 bool system_interrupted() { return interrupted; }
 

@@ -60,6 +60,8 @@ struct fake_console {
   int fail_at_read = 0;
   // The read at which the program is stopped and continued, or 0.
   int continue_at_read = 0;
+  // Every write of standard output fails, as on a full disk.
+  bool output_fails = false;
   // Whether each pause keeps a copy of the screen (fake_screens_at_pauses):
   // a run of thousands of pauses and a long screen had better not.
   bool keep_screens_at_pauses = true;
