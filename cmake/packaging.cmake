@@ -55,14 +55,16 @@ configure_file(src/zeph.rc.in zeph.rc @ONLY)
 add_library(zeph_version_resource OBJECT "${PROJECT_BINARY_DIR}/zeph.rc")
 target_link_libraries(zeph PRIVATE zeph_version_resource)
 
-# The .zip holds zeph.exe at its top beside three Windows text files (see
-# cmake/windows_text.cmake): the operator's README, the manual, the licence.
+# The .zip holds zeph.exe at its top beside four Windows text files (see
+# cmake/windows_text.cmake): the operator's README, the Windows manual, an
+# answer file to try, and the licence.
 find_program(ZEPH_GROFF groff)
 if(NOT ZEPH_GROFF)
   message(FATAL_ERROR "The manual's text needs groff: apt-get install groff-base")
 endif()
 set(zeph_texts)
-foreach(text README:doc/windows-readme.txt MANUAL:doc/zeph.1 LICENSE:LICENSE)
+foreach(text README:doc/windows-readme.txt MANUAL:doc/zeph.1
+             answers-example:doc/answers-example.txt LICENSE:LICENSE)
   string(REGEX MATCH "^[^:]+" name "${text}")
   string(REGEX REPLACE "^[^:]+:" "" input "${text}")
   set(groff)
@@ -110,7 +112,8 @@ if(NOT ZEPH_ZIP)
   set(ZEPH_ZIP ${CMAKE_COMMAND} -E echo "The zip target needs zip: apt-get install zip" && false)
 endif()
 set(zeph_zip_root "${PROJECT_BINARY_DIR}/zip")
-set(zeph_zip_files zeph.exe README.txt MANUAL.txt LICENSE.txt)
+set(zeph_zip_files zeph.exe README.txt MANUAL.txt answers-example.txt
+    LICENSE.txt)
 list(TRANSFORM zeph_zip_files PREPEND "${zeph_zip_root}/")
 add_custom_target(zip
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zeph_zip_root} ${zeph_zip}
