@@ -189,12 +189,21 @@ bool sync_all(config_stream& stream) {
 
 }  // namespace
 
-file_status open_config_file_named(const file_name& name, open_mode mode) {
+file_status open_config_file_named(const file_name& name, open_mode mode,
+                                   open_failure* failure) {
   std::size_t length = std::strlen(name.text);
-  if (length >= sizeof open_stream.name) return file_status::failed;
   os_file file = 0;
   output_file_facts facts{};
-  file_status status = open_config_output(name, mode, &file, &facts);
+  file_status status = file_status::failed;
+  // The system's words for an empty name differ; no call needs to be made.
+  if (length == 0) {
+    facts.failure = open_failure::no_name;
+  } else if (length < sizeof open_stream.name) {
+    status = open_config_output(name, mode, &file, &facts);
+  } else {
+    facts.failure = open_failure::too_long;
+  }
+  if (failure != nullptr) *failure = facts.failure;
   if (status != file_status::done) return status;
   open_stream.file = file;
   open_stream.facts = facts;

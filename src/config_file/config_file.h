@@ -25,10 +25,11 @@ extern config_stream* config_file;
 
 // Opens the file of that name in mode as config_file, locked for this
 // session; in write mode a file that held bytes is kept as its backup first
-// (config_file/output_open.h). Returns done; failed when it cannot be opened;
-// interrupted when an interrupt arrived first (the open may wait, as for the
-// reader of a FIFO).
-file_status open_config_file_named(const file_name& name, open_mode mode);
+// (config_file/output_open.h). Returns done; failed when it cannot be opened,
+// with *failure (when given) saying why; interrupted when an interrupt
+// arrived first (the open may wait, as for the reader of a FIFO).
+file_status open_config_file_named(const file_name& name, open_mode mode,
+                                   open_failure* failure = nullptr);
 
 // The three steps of a line's way to the disk, one verb each: a line is put
 // into config_file's buffer, the buffer is handed over to the operating

@@ -43,13 +43,24 @@ TEST_F(ZephTest, TheFileKeepsPaceWithTheAnswers) {
 
 TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
   fs::create_directory(path("dir"));
+  // The screen's one message; standard error says why.
+  const std::string message =
+      "zeph: line 2: Error: Can't open file for writing! ";
+  const struct {
+    const char* name;
+    std::string error;
+  } cases[] = {
+      {"missing/X.CFG",
+       message + "missing/X.CFG: a folder of the name does not exist\n"},
+      {"", message + "no name was given\n"},
+      {"dir", message + "dir: a folder, not a file\n"},
+  };
   for (const char* choice : {"1", "2"}) {
-    for (const char* name : {"missing/X.CFG", "", "dir"}) {
+    for (const auto& c : cases) {
+      const char* name = c.name;
       child_result result = run(std::string(choice) + "\n" + name + "\n5\n");
       EXPECT_EQ(result.status, 1) << choice << " " << name;
-      EXPECT_BYTES_EQ(result.error,
-                      "zeph: line 2: Error: Can't open file for writing!\n")
-          << choice << " " << name;
+      EXPECT_BYTES_EQ(result.error, c.error) << choice << " " << name;
       EXPECT_BYTES_EQ(
           result.output,
           banner + menu + "\nName of Configuration File: " + cannot_open + menu)
@@ -57,6 +68,49 @@ TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
     }
   }
   EXPECT_FALSE(exists("missing"));
+}
+
+TEST_F(ZephTest, OnWindowsADeviceOrAStreamIsNoFileToWriteOrDelete) {
+  if (!as_windows_program()) GTEST_SKIP() << "Windows' names";
+  write_file("VOXA.CFG", "keep");
+  const struct {
+    const char* name;
+    const char* cause;
+  } cases[] = {
+      {"NUL:", "a device name, not a file"},
+      {"COM5:", "a device name, not a file"},
+      {"nul:.txt", "a device name, not a file"},
+      {"VOXA.CFG:x",
+       "a colon, which Windows takes for a stream of another file"},
+      {"VOXA.CFG.", "Windows drops the dot or space that ends the name"},
+  };
+  // One session, a Create and an Add of each name, each back at the menu: a
+  // Windows program starts slowly under Wine.
+  std::string typed;
+  std::string error;
+  std::string output = banner + menu;
+  int line = 0;
+  for (const auto& c : cases) {
+    for (const char* choice : {"1", "2"}) {
+      typed += std::string(choice) + "\n" + c.name + "\n";
+      line += 2;
+      error += "zeph: line " + std::to_string(line) +
+               ": Error: Can't open file for writing! " + c.name + ": " +
+               c.cause + "\n";
+      output += "\nName of Configuration File: " + cannot_open + menu;
+    }
+  }
+  child_result result = run(typed + "5\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_BYTES_EQ(result.error, error);
+  EXPECT_BYTES_EQ(result.output, output);
+  EXPECT_BYTES_EQ(read_file("VOXA.CFG"), "keep");
+  // Delete says of a device with a colon what it says of the device.
+  child_result deleted = run("3\nNUL\ny\n3\nNUL:\ny\n3\nCOM5:\ny\n5\n");
+  EXPECT_BYTES_EQ(deleted.error,
+                  "zeph: line 3: Error: No such file or directory!\n"
+                  "zeph: line 6: Error: No such file or directory!\n"
+                  "zeph: line 9: Error: No such file or directory!\n");
 }
 
 TEST_F(ZephTest, AFailedWriteIsTold) {
@@ -166,7 +220,9 @@ TEST_F(ZephTest, ABackupThatCannotBeMadeRefusesTheCreateAndChangesNothing) {
     // A failed open of an answer file's: told on standard error, status 1.
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_BYTES_EQ(result.error,
-                    "zeph: line 2: Error: Can't open file for writing!\n")
+                    "zeph: line 2: Error: Can't open file for writing! "
+                    "EXAMPLE.CFG: its backup, the name with .bak, cannot be "
+                    "made\n")
         << c.name;
     EXPECT_BYTES_EQ(
         result.output,
@@ -190,8 +246,10 @@ TEST_F(ZephTest, TwoSessionsNeverWriteOneFileAtOnce) {
   for (const char* choice : {"2", "1"}) {
     child_result second = run(std::string(choice) + "\nL.CFG\n5\n");
     EXPECT_EQ(second.status, 1) << choice;
-    EXPECT_BYTES_EQ(second.error,
-                    "zeph: line 2: Error: Can't open file for writing!\n")
+    EXPECT_BYTES_EQ(
+        second.error,
+        "zeph: line 2: Error: Can't open file for writing! L.CFG: "
+        "another session of zeph or another program holds its lock\n")
         << choice;
     EXPECT_NE(second.output.find(
                   "\nName of Configuration File: " + cannot_open + menu),

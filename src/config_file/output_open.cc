@@ -83,10 +83,16 @@ file_status open_config_output(const file_name& name, open_mode mode,
   os_file opened = 0;
   output_file_facts found{};
   file_status status = open_output_file(name, mode, &opened, &found);
-  if (status != file_status::done) return status;
+  if (status != file_status::done) {
+    facts->failure = found.failure;
+    return status;
+  }
   if (mode == open_mode::write && found.regular && found.size > 0) {
-    if (!make_backup(name, opened) || !resize_output_file(opened, 0)) {
+    bool backed_up = make_backup(name, opened);
+    if (!backed_up || !resize_output_file(opened, 0)) {
       close_output_file(opened);
+      facts->failure =
+          backed_up ? open_failure::not_emptied : open_failure::backup;
       return file_status::failed;
     }
     found.size = 0;

@@ -12,9 +12,10 @@
 // with ".bak" appended, of the same origin: written to a temporary file beside
 // it, synced, renamed over any older backup, the folder synced; and then
 // emptied. Sets *file and *facts (their size what the file holds now) and
-// returns done. Returns failed, with nothing open and the file as it was, when
-// the file cannot be opened, another session holds it or the backup cannot be
-// made; interrupted when an interrupt arrived first.
+// returns done. Returns failed, with nothing open, the file as it was and
+// facts->failure saying why, when the file cannot be opened, another session
+// holds it or the backup cannot be made; interrupted when an interrupt
+// arrived first.
 file_status open_config_output(const file_name& name, open_mode mode,
                                os_file* file, output_file_facts* facts);
 

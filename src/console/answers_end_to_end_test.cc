@@ -145,8 +145,10 @@ TEST_F(ZephTest, AnAnswerFileThatGoesWrongSaysSoAndStrictStopsIt) {
   write_file("victim", "keep");
   child_result lax = run(drifting);
   EXPECT_EQ(lax.status, 1);
-  EXPECT_BYTES_CONTAIN(lax.error,
-                       "zeph: line 2: Error: Can't open file for writing!\n");
+  const std::string cannot_open_missing =
+      "zeph: line 2: Error: Can't open file for writing! missing/VOXA.CFG: a "
+      "folder of the name does not exist\n";
+  EXPECT_BYTES_CONTAIN(lax.error, cannot_open_missing);
   EXPECT_FALSE(exists("victim")) << "without --strict, the drift reaches it";
 
   write_file("victim", "keep");
@@ -154,8 +156,7 @@ TEST_F(ZephTest, AnAnswerFileThatGoesWrongSaysSoAndStrictStopsIt) {
   command.push_back("--strict");
   child_result strict = run_child(command, drifting, directory_);
   EXPECT_EQ(strict.status, 1);
-  EXPECT_BYTES_EQ(strict.error,
-                  "zeph: line 2: Error: Can't open file for writing!\n");
+  EXPECT_BYTES_EQ(strict.error, cannot_open_missing);
   EXPECT_BYTES_EQ(read_file("victim"), "keep");
   // It stopped there: no pause, no menu, no question after.
   EXPECT_BYTES_EQ(strict.output,

@@ -19,6 +19,13 @@ void count_input_line();
 // app_after_refusal hook, which may end the program.
 void tell_refusal(const char* text);
 
+// tell_refusal for a failure that the screen's message names but does not
+// explain, as the one message of an open that failed: standard error is told
+// "zeph: line N: TEXT SUBJECT: CAUSE" ("zeph: line N: TEXT CAUSE" for an
+// empty subject).
+void tell_failure_cause(const char* text, const char* subject,
+                        const char* cause);
+
 // For an answer that its question asks for again without a message (a
 // version other than 2 or 3, a required answer left empty): when standard
 // input is not a terminal, writes "zeph: line N: asked again" to standard

@@ -359,15 +359,25 @@ TEST_F(DialogTest, DecliningToAddClosesTheFileAsItWas) {
 }
 
 TEST_F(DialogTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
+  const std::string message =
+      "zeph: line 2: Error: Can't open file for writing! ";
+  const struct {
+    const char* name;
+    std::string error;
+  } cases[] = {
+      {"missing/X.CFG",
+       message + "missing/X.CFG: a folder of the name does not exist\n"},
+      {"", message + "no name was given\n"},
+  };
   for (const char* choice : {"1", "2"}) {
-    for (const char* name : {"missing/X.CFG", ""}) {
+    for (const auto& c : cases) {
+      const char* name = c.name;
       session_result result =
           run_typed(std::string(choice) + "\n" + name + "\n5\n");
-      // The name's line is the one named.
+      // The name's line is the one named, and the screen's one message
+      // gets its cause there.
       EXPECT_EQ(result.status, 1) << choice << " " << name;
-      EXPECT_BYTES_EQ(result.error,
-                      "zeph: line 2: Error: Can't open file for writing!\n")
-          << choice << " " << name;
+      EXPECT_BYTES_EQ(result.error, c.error) << choice << " " << name;
       EXPECT_BYTES_EQ(result.output,
                       banner + menu + "\nName of Configuration File: " +
                           "\n\t\aError: Can't open file for writing!\n" +
@@ -376,6 +386,64 @@ TEST_F(DialogTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
     }
   }
   EXPECT_TRUE(fake_files().empty());
+}
+
+TEST_F(DialogTest, AFailedOpenTellsItsCauseOnStandardErrorOnly) {
+  const struct {
+    open_failure failure;
+    std::string cause;
+  } cases[] = {
+      {open_failure::missing_folder, "a folder of the name does not exist"},
+      {open_failure::read_only, "the file is read-only"},
+      {open_failure::access_denied,
+       "the file or its folder may not be written"},
+      {open_failure::in_use, "another program has it open"},
+      {open_failure::locked,
+       "another session of zeph or another program holds its lock"},
+      {open_failure::folder, "a folder, not a file"},
+      {open_failure::device, "a device name, not a file"},
+      {open_failure::dropped_ending,
+       "Windows drops the dot or space that ends the name"},
+      {open_failure::stream,
+       "a colon, which Windows takes for a stream of another file"},
+      {open_failure::invalid_name,
+       "a character that the system refuses in a name"},
+      {open_failure::too_long, "the name is too long"},
+      {open_failure::read_only_disk, "the disk may not be written"},
+      {open_failure::disk_full, "the disk is full"},
+      {open_failure::backup, "its backup, the name with .bak, cannot be made"},
+      {open_failure::not_emptied, "the file cannot be emptied"},
+      {open_failure::other, "the system refused to open it"},
+  };
+  for (const auto& c : cases) {
+    for (const char* choice : {"1", "2"}) {
+      fake_files_reset();
+      fake_refuse_open("VOXA.CFG", c.failure);
+      session_result result =
+          run_typed(std::string(choice) + "\nVOXA.CFG\n5\n");
+      EXPECT_EQ(result.status, 1) << c.cause;
+      EXPECT_BYTES_EQ(result.error,
+                      "zeph: line 2: Error: Can't open file for writing! "
+                      "VOXA.CFG: " +
+                          c.cause + "\n")
+          << c.cause;
+      EXPECT_BYTES_EQ(result.output,
+                      banner + menu + "\nName of Configuration File: " +
+                          "\n\t\aError: Can't open file for writing!\n" +
+                          pause + menu)
+          << c.cause;
+    }
+  }
+  // At a terminal the screen alone tells, as ever.
+  fake_files_reset();
+  fake_refuse_open("VOXA.CFG", open_failure::read_only);
+  fake_console console;
+  console.input = "1\nVOXA.CFG\n5\n";
+  console.terminal = true;
+  session_result typed = run_console(console);
+  EXPECT_BYTES_EQ(typed.error, "");
+  EXPECT_BYTES_CONTAIN(typed.output,
+                       "\n\t\aError: Can't open file for writing!\n");
 }
 
 TEST_F(DialogTest, AFailedWriteIsToldWhenTheFileIsClosed) {
@@ -730,7 +798,8 @@ TEST(AnswerFileTest, EachRefusalAndFailureNamesItsLineOnStandardError) {
       {"an invalid yes or no", "3\nnone\nmaybe\nn\n5\n",
        "zeph: line 3: Invalid Response! Press Y or N.\n"},
       {"a failed open, named by the name's line", "1\nmissing/A.CFG\n5\n",
-       "zeph: line 2: Error: Can't open file for writing!\n"},
+       "zeph: line 2: Error: Can't open file for writing! missing/A.CFG: a "
+       "folder of the name does not exist\n"},
       {"a failed delete", "3\nnone\ny\n5\n",
        "zeph: line 3: Error: No such file or directory!\n"},
       {"a tag letter too long",
@@ -783,7 +852,8 @@ TEST(AnswerFileTest, StrictEndsAtTheFirstRefusalBeforeTheNextAnswer) {
   EXPECT_EQ(strict.status, 1);
   EXPECT_FALSE(strict.returned);
   EXPECT_BYTES_EQ(strict.error,
-                  "zeph: line 2: Error: Can't open file for writing!\n");
+                  "zeph: line 2: Error: Can't open file for writing! "
+                  "missing/VOXA.CFG: a folder of the name does not exist\n");
   // Ended at once: no pause, no menu, no later answer.
   EXPECT_BYTES_EQ(strict.output,
                   banner + menu + "\nName of Configuration File: " +

@@ -17,8 +17,13 @@
 namespace end_to_end {
 namespace {
 
+// The name's line, and its cause after the screen's one message.
 const std::string refused_open =
-    "zeph: line 2: Error: Can't open file for writing!\n";
+    "zeph: line 2: Error: Can't open file for writing! L.CFG: another session "
+    "of zeph or another program holds its lock\n";
+const std::string refused_backup =
+    "zeph: line 2: Error: Can't open file for writing! X.CFG: its backup, the "
+    "name with .bak, cannot be made\n";
 const std::string refused_delete = "zeph: line 3: Error: Permission denied!\n";
 
 // The commands that another session may try on a held file, each a row:
@@ -103,7 +108,7 @@ TEST_F(ZephTest, CreateNeverReplacesABackupThatIsHeld) {
     child_result result = run("1\nX.CFG\n5\n");
     // As for any backup that cannot be made: the file as it was.
     EXPECT_EQ(result.status, 1) << name;
-    EXPECT_BYTES_EQ(result.error, refused_open) << name;
+    EXPECT_BYTES_EQ(result.error, refused_backup) << name;
     EXPECT_BYTES_EQ(read_file("X.CFG"), old) << name;
     EXPECT_FALSE(exists("X.CFG.bak.tmp")) << name;
     if (by_session) {

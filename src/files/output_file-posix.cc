@@ -64,10 +64,23 @@ bool sync_descriptor(int fd) {
   }
 }
 
+// Returns why the open of path just failed, from errno.
+open_failure opening_failure(const char* path) {
+  return classify_open_error(path, static_cast<unsigned long>(errno));
+}
+
+// Sets *failure to say why the open failed. Returns failed.
+file_status failed_open(open_failure* failure, open_failure why) {
+  *failure = why;
+  return file_status::failed;
+}
+
 // Opens path as open_output_file does and takes its lock. Sets *fd and
-// *created and returns done; failed when it cannot be opened or another
-// session holds it; interrupted when an interrupt arrived first.
-file_status open_and_lock(const char* path, int* fd, bool* created) {
+// *created and returns done; failed, with *failure saying why, when it
+// cannot be opened or another session holds it; interrupted when an
+// interrupt arrived first.
+file_status open_and_lock(const char* path, int* fd, bool* created,
+                          open_failure* failure) {
   // Read and write, so that the backup can copy what the file holds; never
   // O_TRUNC, so that nothing is lost before the lock is held and the backup
   // made. O_APPEND in both modes: after a cut every write still lands at
@@ -86,11 +99,11 @@ file_status open_and_lock(const char* path, int* fd, bool* created) {
     *fd = open_path(path, O_WRONLY | O_APPEND, &interrupted);
   }
   if (interrupted) return file_status::interrupted;
-  if (*fd < 0) return file_status::failed;
+  if (*fd < 0) return failed_open(failure, opening_failure(path));
   struct stat status {};
   if (fstat(*fd, &status) != 0) {
     close(*fd);
-    return file_status::failed;
+    return failed_open(failure, open_failure::other);
   }
   if (!S_ISREG(status.st_mode)) {
     // A FIFO opened to read as well would never wait for its reader, as a
@@ -98,11 +111,11 @@ file_status open_and_lock(const char* path, int* fd, bool* created) {
     close(*fd);
     *fd = open_path(path, O_WRONLY | O_APPEND, &interrupted);
     if (interrupted) return file_status::interrupted;
-    if (*fd < 0) return file_status::failed;
+    if (*fd < 0) return failed_open(failure, opening_failure(path));
   }
   if (!lock(*fd)) {
     close(*fd);
-    return file_status::failed;
+    return failed_open(failure, open_failure::locked);
   }
   return file_status::done;
 }
@@ -112,9 +125,12 @@ file_status open_and_lock(const char* path, int* fd, bool* created) {
 file_status open_output_file(const file_name& name, open_mode mode,
                              os_file* file, output_file_facts* facts) {
   static_cast<void>(mode);  // every write goes to the end in either mode
+  facts->failure = open_failure::none;
   system_name buffer;
   const char* path = system_file_name(name, buffer);
-  if (path == nullptr) return file_status::failed;
+  if (path == nullptr) {
+    return failed_open(&facts->failure, open_failure::too_long);
+  }
   int fd = -1;
   bool created = false;
   struct stat status {};
@@ -122,12 +138,12 @@ file_status open_output_file(const file_name& name, open_mode mode,
   // takes the lock, then removes the name) leaves a lock on a file that no
   // name reaches: the open is made again, on what the name holds now.
   for (int attempt = 0;; ++attempt) {
-    file_status opened = open_and_lock(path, &fd, &created);
+    file_status opened = open_and_lock(path, &fd, &created, &facts->failure);
     if (opened != file_status::done) return opened;
     struct stat named {};
     if (fstat(fd, &status) != 0) {
       close(fd);
-      return file_status::failed;
+      return failed_open(&facts->failure, open_failure::other);
     }
     if (!S_ISREG(status.st_mode) ||
         (stat(path, &named) == 0 && named.st_dev == status.st_dev &&
@@ -135,7 +151,8 @@ file_status open_output_file(const file_name& name, open_mode mode,
       break;
     }
     close(fd);
-    if (attempt == 3) return file_status::failed;
+    // Its name kept changing hands: some other program has it in use.
+    if (attempt == 3) return failed_open(&facts->failure, open_failure::in_use);
   }
   bool regular = S_ISREG(status.st_mode);
   // The descriptor is ours alone, so it can be made non-blocking: a write
@@ -258,4 +275,36 @@ bool remove_output_file(const file_name& name) {
   system_name buffer;
   const char* path = system_file_name(name, buffer);
   return path != nullptr && unlink(path) == 0;
+}
+open_failure classify_open_error(const char* path, unsigned long error_code) {
+  auto error = static_cast<int>(error_code);
+  struct stat status {};
+  switch (error) {
+    case ENOENT:
+      return path[0] == '\0' ? open_failure::no_name
+                             : open_failure::missing_folder;
+    case ENOTDIR:
+      return open_failure::missing_folder;
+    case EACCES:
+    case EPERM:
+      // The file's own mode, when it is there; otherwise its folder's.
+      if (stat(path, &status) == 0 && S_ISREG(status.st_mode) &&
+          (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return open_failure::read_only;
+      }
+      return open_failure::access_denied;
+    case EISDIR:
+      return open_failure::folder;
+    case ETXTBSY:
+      return open_failure::in_use;
+    case ENAMETOOLONG:
+      return open_failure::too_long;
+    case EROFS:
+      return open_failure::read_only_disk;
+    case ENOSPC:
+    case EDQUOT:
+      return open_failure::disk_full;
+    default:
+      return open_failure::other;
+  }
 }

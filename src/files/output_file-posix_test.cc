@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "files/output_file.h"
 #include "testing/temp_folder.h"
 
@@ -61,6 +65,42 @@ TEST_F(OutputFilePosixTest, AFifoIsOpenedAsNoRegularFile) {
     EXPECT_TRUE(close_output_file(file));
   }
   if (reader >= 0) close(reader);
+}
+
+TEST_F(OutputFilePosixTest, AnOpensErrorIsSortedIntoItsCause) {
+  // A read-only file, whoever runs the test: root could open it, but its
+  // mode is what the cause is read from.
+  const std::string read_only = path("RO.CFG");
+  const std::string writable = path("RW.CFG");
+  std::ofstream(read_only) << "x";
+  std::ofstream(writable) << "x";
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read);
+  const struct {
+    std::string name;
+    int error;
+    open_failure failure;
+  } cases[] = {
+      {"", ENOENT, open_failure::no_name},
+      {path("none") + "/X.CFG", ENOENT, open_failure::missing_folder},
+      {read_only + "/X.CFG", ENOTDIR, open_failure::missing_folder},
+      {read_only, EACCES, open_failure::read_only},
+      {read_only, EPERM, open_failure::read_only},
+      {writable, EACCES, open_failure::access_denied},
+      {path("NEW.CFG"), EACCES, open_failure::access_denied},
+      {path("dir"), EISDIR, open_failure::folder},
+      {path("prog"), ETXTBSY, open_failure::in_use},
+      {path("long"), ENAMETOOLONG, open_failure::too_long},
+      {writable, EROFS, open_failure::read_only_disk},
+      {path("NEW.CFG"), ENOSPC, open_failure::disk_full},
+      {path("NEW.CFG"), EDQUOT, open_failure::disk_full},
+      {writable, EIO, open_failure::other},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(classify_open_error(c.name.c_str(),
+                                  static_cast<unsigned long>(c.error)),
+              c.failure)
+        << c.name << " " << c.error;
+  }
 }
 
 }  // namespace

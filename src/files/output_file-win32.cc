@@ -36,14 +36,35 @@ HANDLE open_path(const wchar_t* path, DWORD access, DWORD disposition,
   return handle;
 }
 
+// Returns why an open of name must fail, for the fault that Windows would
+// take it for another file by; none when it has none.
+open_failure failure_of_name(const char* name) {
+  switch (windows_name_fault_of(name)) {
+    case windows_name_fault::none:
+      break;
+    case windows_name_fault::device:
+      return open_failure::device;
+    case windows_name_fault::stream:
+      return open_failure::stream;
+    case windows_name_fault::dropped_ending:
+      return open_failure::dropped_ending;
+  }
+  return open_failure::none;
+}
+
 }  // namespace
 
 file_status open_output_file(const file_name& name, open_mode mode,
                              os_file* file, output_file_facts* facts) {
   static_cast<void>(mode);  // every write goes to the end in either mode
+  facts->failure = failure_of_name(name.text);
+  if (facts->failure != open_failure::none) return file_status::failed;
   system_name buffer;
-  const wchar_t* path = exact_name(name, buffer);
-  if (path == nullptr) return file_status::failed;
+  const wchar_t* path = system_file_name(name, buffer);
+  if (path == nullptr) {
+    facts->failure = open_failure::too_long;
+    return file_status::failed;
+  }
   // Read as well as write, so that the backup can copy what the file holds;
   // OPEN_ALWAYS, never CREATE_ALWAYS, so that nothing is lost before the
   // backup is made.
@@ -57,7 +78,10 @@ file_status open_output_file(const file_name& name, open_mode mode,
     error = GetLastError();
   }
   if (interrupted) return file_status::interrupted;
-  if (handle == INVALID_HANDLE_VALUE) return file_status::failed;
+  if (handle == INVALID_HANDLE_VALUE) {
+    facts->failure = classify_open_error(path, error);
+    return file_status::failed;
+  }
   facts->created = error != ERROR_ALREADY_EXISTS;
   facts->regular = GetFileType(handle) == FILE_TYPE_DISK;
   facts->size = 0;
@@ -163,4 +187,47 @@ bool remove_output_file(const file_name& name) {
   system_name buffer;
   const wchar_t* path = exact_name(name, buffer);
   return path != nullptr && DeleteFileW(path) != 0;
+}
+
+open_failure classify_open_error(const wchar_t* path, unsigned long error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+      return path[0] == L'\0' ? open_failure::no_name
+                              : open_failure::missing_folder;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return open_failure::missing_folder;
+    case ERROR_ACCESS_DENIED: {
+      // The file's attributes tell a read-only file and a folder from a
+      // file that the folder's rights refuse.
+      DWORD attributes = GetFileAttributesW(path);
+      if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return open_failure::access_denied;
+      }
+      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return open_failure::folder;
+      }
+      if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return open_failure::read_only;
+      }
+      return open_failure::access_denied;
+    }
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return open_failure::in_use;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+      return open_failure::invalid_name;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return open_failure::too_long;
+    case ERROR_WRITE_PROTECT:
+      return open_failure::read_only_disk;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return open_failure::disk_full;
+    default:
+      return open_failure::other;
+  }
 }

@@ -22,6 +22,29 @@ using os_file = std::intptr_t;
 // What became of a call.
 enum class file_status { done, failed, interrupted };
 
+// Why an open failed, as far as the system says: the program's one message
+// stands for all of them, and a diagnostic names the one it met.
+enum class open_failure {
+  none,
+  no_name,         // the name is empty
+  missing_folder,  // a folder of its path does not exist
+  read_only,       // the file is read-only
+  access_denied,   // the file, or its folder, may not be written
+  in_use,          // another program has it open
+  locked,          // another session, or another program, holds its lock
+  folder,          // a folder, not a file
+  device,          // a device's name, not a file's
+  dropped_ending,  // ends in a dot or a space, which Windows drops
+  stream,          // a colon, which names a stream of another file
+  invalid_name,    // a character that the system does not take in a name
+  too_long,        // the name is too long
+  read_only_disk,  // the disk or file system may not be written
+  disk_full,       // no room on the disk for a new file
+  backup,          // the backup of what it holds cannot be made
+  not_emptied,     // what it holds cannot be cut away, after its backup
+  other,           // any other refusal of the system
+};
+
 // What the open found.
 struct output_file_facts {
   // True when the open made the file: it did not exist.
@@ -31,6 +54,8 @@ struct output_file_facts {
   bool regular;
   // The bytes a regular file held when it was opened.
   std::uint64_t size;
+  // Why the open failed; none when it did not.
+  open_failure failure;
 };
 
 // Opens the file of that name, as the operating system names it, for
@@ -38,11 +63,19 @@ struct output_file_facts {
 // never emptying it, and takes an exclusive lock on it: while it is held no
 // other session can open the file to write. The handle is never one of the
 // standard input, output or error. Sets *file and *facts and returns done;
-// returns failed when the file cannot be opened or another session holds
-// its lock, interrupted when an interrupt arrived first (the open may wait,
-// as for the reader of a FIFO). In append mode every write goes to the end.
+// returns failed, with facts->failure saying why, when the file cannot be
+// opened or another session holds its lock; interrupted when an interrupt
+// arrived first (the open may wait, as for the reader of a FIFO). In append
+// mode every write goes to the end.
 file_status open_output_file(const file_name& name, open_mode mode,
                              os_file* file, output_file_facts* facts);
+
+// Returns why an open of path, in the system's form, failed with the
+// operating system's error code (errno on POSIX, GetLastError() on Windows):
+// what the file at path is tells a read-only file and a folder apart from
+// a refusal of rights.
+open_failure classify_open_error(const system_char* path,
+                                 unsigned long error_code);
 
 // Creates the file of that name, which must not exist, for writing only.
 // Sets *file and returns true; false when it exists or cannot be made.

@@ -134,21 +134,63 @@ TEST_F(ZephTest, InjectedFaultsInTheFileAreToldAndEndWithStatusOne) {
   }
 }
 
+TEST_F(ZephTest, AnOpenThatTheSystemRefusesIsToldWithItsCause) {
+  if (!interposer_applies()) GTEST_SKIP() << no_interposer;
+  const struct {
+    const char* error;
+    bool read_only;  // the file is there, with no write rights
+    std::string cause;
+  } cases[] = {
+      {"EACCES", true, "the file is read-only"},
+      {"EACCES", false, "the file or its folder may not be written"},
+      {"EROFS", false, "the disk may not be written"},
+      {"ENOSPC", false, "the disk is full"},
+      {"EDQUOT", false, "the disk is full"},
+      {"EIO", false, "the system refused to open it"},
+  };
+  for (const auto& c : cases) {
+    write_file("VOXA.CFG", "");
+    fs::permissions(path("VOXA.CFG"), c.read_only ? fs::perms::owner_read
+                                                  : fs::perms::owner_read |
+                                                        fs::perms::owner_write);
+    child_result result = run_with_faults(
+        directory_, std::string("open,") + c.error + ",name=VOXA.CFG",
+        "2\nVOXA.CFG\n5\n");
+    EXPECT_EQ(result.status, 1) << c.error << " " << c.cause;
+    EXPECT_BYTES_EQ(result.error,
+                    "zeph: line 2: Error: Can't open file for writing! "
+                    "VOXA.CFG: " +
+                        c.cause + "\n")
+        << c.error << " " << c.cause;
+    EXPECT_BYTES_EQ(
+        result.output,
+        banner + menu + "\nName of Configuration File: " + cannot_open + menu)
+        << c.error;
+    fs::permissions(path("VOXA.CFG"), fs::perms::owner_all);
+  }
+}
+
 TEST_F(ZephTest, InjectedFaultsInTheBackupRefuseTheCreateAndKeepTheFile) {
   if (!interposer_applies()) GTEST_SKIP() << no_interposer;
   const std::string old = "SYSTEM      = WILDCAT2\r\nWORK        = OLD\r\n";
+  const std::string backup = "its backup, the name with .bak, cannot be made";
   const struct {
     const char* name;
     std::string faults;
+    std::string cause;
   } cases[] = {
-      {"the file's own open", "open,EACCES,name=EXAMPLE.CFG,after=1"},
-      {"the copy's open", "open,EACCES,name=EXAMPLE.CFG.bak.tmp"},
-      {"the copy's write", "write,ENOSPC,after=10,name=EXAMPLE.CFG.bak.tmp"},
-      {"the copy's sync", "fsync,EIO,name=EXAMPLE.CFG.bak.tmp"},
-      {"the copy's close", "close,EIO,name=EXAMPLE.CFG.bak.tmp"},
-      {"the rename over the backup", "rename,EXDEV,name=EXAMPLE.CFG.bak"},
-      {"the folder's sync after the rename", "fsync,EIO,name=."},
-      {"the emptying", "ftruncate,EIO,name=EXAMPLE.CFG"},
+      {"the file's own open", "open,EACCES,name=EXAMPLE.CFG,after=1",
+       "the file or its folder may not be written"},
+      {"the copy's open", "open,EACCES,name=EXAMPLE.CFG.bak.tmp", backup},
+      {"the copy's write", "write,ENOSPC,after=10,name=EXAMPLE.CFG.bak.tmp",
+       backup},
+      {"the copy's sync", "fsync,EIO,name=EXAMPLE.CFG.bak.tmp", backup},
+      {"the copy's close", "close,EIO,name=EXAMPLE.CFG.bak.tmp", backup},
+      {"the rename over the backup", "rename,EXDEV,name=EXAMPLE.CFG.bak",
+       backup},
+      {"the folder's sync after the rename", "fsync,EIO,name=.", backup},
+      {"the emptying", "ftruncate,EIO,name=EXAMPLE.CFG",
+       "the file cannot be emptied"},
   };
   for (const auto& c : cases) {
     write_file("EXAMPLE.CFG", old);
@@ -157,7 +199,9 @@ TEST_F(ZephTest, InjectedFaultsInTheBackupRefuseTheCreateAndKeepTheFile) {
         run_with_faults(directory_, c.faults, "1\nEXAMPLE.CFG\n5\n");
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_BYTES_EQ(result.error,
-                    "zeph: line 2: Error: Can't open file for writing!\n")
+                    "zeph: line 2: Error: Can't open file for writing! "
+                    "EXAMPLE.CFG: " +
+                        c.cause + "\n")
         << c.name;
     EXPECT_BYTES_EQ(
         result.output,

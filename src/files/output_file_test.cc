@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "files/delete_file.h"
@@ -106,6 +107,53 @@ TEST_F(OutputFileTest, TheOpenTellsWhatItFoundAndEmptiesNothing) {
   EXPECT_EQ(facts.size, 2u);
   EXPECT_TRUE(read_output_file(file, 0, bytes, sizeof bytes, &got));
   EXPECT_EQ(std::string(bytes, got), "AZ");
+  EXPECT_TRUE(close_output_file(file));
+}
+
+#ifdef _WIN32
+// Another open of an open file is another program's to Windows.
+constexpr open_failure held_by_another_session = open_failure::in_use;
+#else
+constexpr open_failure held_by_another_session = open_failure::locked;
+#endif
+
+TEST_F(OutputFileTest, AFailedOpenSaysWhy) {
+  std::filesystem::create_directory(path("dir"));
+  std::ofstream(path("HELD.CFG")) << "x";
+  os_file held = -1;
+  output_file_facts held_facts{};
+  ASSERT_EQ(open_output_file({path("HELD.CFG").c_str(), name_origin::bytes},
+                             open_mode::append, &held, &held_facts),
+            file_status::done);
+  const struct {
+    std::string name;
+    open_failure failure;
+  } cases[] = {
+      {path("missing") + "/X.CFG", open_failure::missing_folder},
+      {path("dir"), open_failure::folder},
+      {path("HELD.CFG"), held_by_another_session},
+  };
+  for (const auto& c : cases) {
+    for (open_mode mode : {open_mode::write, open_mode::append}) {
+      os_file file = -1;
+      output_file_facts facts{};
+      facts.failure = open_failure::other;
+      EXPECT_EQ(open_output_file({c.name.c_str(), name_origin::bytes}, mode,
+                                 &file, &facts),
+                file_status::failed)
+          << c.name;
+      EXPECT_EQ(facts.failure, c.failure) << c.name;
+    }
+  }
+  EXPECT_TRUE(close_output_file(held));
+  // An open that succeeds has no failure.
+  os_file file = -1;
+  output_file_facts facts{};
+  facts.failure = open_failure::other;
+  ASSERT_EQ(open_output_file({path("HELD.CFG").c_str(), name_origin::bytes},
+                             open_mode::append, &file, &facts),
+            file_status::done);
+  EXPECT_EQ(facts.failure, open_failure::none);
   EXPECT_TRUE(close_output_file(file));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@ std::map<std::string, std::string> files;
 std::set<std::string> directories;
 // The files whose lock another session holds.
 std::set<std::string> locked;
+// Names whose open fails, with why (fake_refuse_open).
+std::map<std::string, open_failure> refused_opens;
 // The bytes the disk still takes; no limit when unlimited.
 constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
 std::size_t room = unlimited;
@@ -97,6 +100,7 @@ void fake_files_reset() {
   files.clear();
   directories.clear();
   locked.clear();
+  refused_opens.clear();
   room = unlimited;
   syncs_fail = false;
   new_files_refused = false;
@@ -131,6 +135,10 @@ void fake_refuse_new_files() { new_files_refused = true; }
 
 void fake_hold_lock(const std::string& name) { locked.insert(name); }
 
+void fake_refuse_open(const std::string& name, open_failure failure) {
+  refused_opens[name] = failure;
+}
+
 void fake_set_read_size(std::size_t size) { read_size = size; }
 
 void fake_make_pipe(const std::string& name) { pipes.insert(name); }
@@ -159,10 +167,22 @@ file_status open_output_file(const file_name& named, open_mode mode,
     note_misuse("a second file opened while one is open");
     return file_status::failed;
   }
-  if (!openable(name) || locked.count(name) != 0) return file_status::failed;
+  facts->failure = open_failure::none;
+  auto refused = refused_opens.find(name);
+  if (refused != refused_opens.end()) facts->failure = refused->second;
+  if (name[0] == '\0') facts->failure = open_failure::no_name;
+  if (std::strpbrk(name, "/\\") != nullptr) {
+    facts->failure = open_failure::missing_folder;
+  }
+  if (directories.count(name) != 0) facts->failure = open_failure::folder;
+  if (locked.count(name) != 0) facts->failure = open_failure::locked;
+  if (facts->failure != open_failure::none) return file_status::failed;
   if (waits(name, fake_wait::at_open)) return file_status::interrupted;
   bool created = files.count(name) == 0;
-  if (created && new_files_refused) return file_status::failed;
+  if (created && new_files_refused) {
+    facts->failure = open_failure::access_denied;
+    return file_status::failed;
+  }
   // Opening makes the file, and never empties it.
   const std::string& content = files[name];
   facts->created = created;

@@ -18,6 +18,8 @@
 #include <map>
 #include <string>
 
+#include "files/output_file.h"
+
 // Empties the file system and takes every control back.
 void fake_files_reset();
 
@@ -54,6 +56,10 @@ void fake_refuse_new_files();
 // Has another session hold the lock of the file of that name.
 // A held file, like one open here, is neither deleted nor replaced.
 void fake_hold_lock(const std::string& name);
+
+// Makes every open of the file of that name fail for that reason, as the
+// system would refuse it.
+void fake_refuse_open(const std::string& name, open_failure failure);
 
 // Makes every read of a file opened to be read return at most size bytes,
 // so that lines and line ends are cut where the test says.
