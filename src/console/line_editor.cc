@@ -579,7 +579,7 @@ bool find_names(const char* directory, std::size_t size,
     if (!name_in_code_page(entry, name)) continue;
     // Hidden names only when the start asks for them, as in a shell.
     if (name[0] == '.' && (start.empty() || start[0] != '.')) continue;
-    if (std::string_view(name).substr(0, start.size()) != start) continue;
+    if (std::strncmp(name, start.data(), start.size()) != 0) continue;
     note_found(name, is_directory);
   }
   directory_close();
@@ -642,7 +642,10 @@ void complete_file_name() {
   std::string_view typed(line.text, cursor);
   std::size_t slash = typed.rfind('/');
   std::size_t directory_size = slash == std::string_view::npos ? 0 : slash + 1;
-  std::string_view start = typed.substr(directory_size);
+  // Not substr(), which could throw, and a throw would bring the C++
+  // library in.
+  std::string_view start(typed.data() + directory_size,
+                         typed.size() - directory_size);
   if (!find_names(line.text, directory_size, start) || fitting_count == 0) {
     ring_bell();
     return;
