@@ -40,16 +40,29 @@ Then it reads back a file of the create case's form with 200,000 blocks:
 `sed 's/\\r$//'` over the same file (to /dev/null), taking turns, and prints
 their medians, the peak memory of both and their times over sed's.
 
+Last, it pastes 50,000 lines (an add session of 10,000 conference blocks,
+each line ended by a carriage return as Enter sends it) into a
+pseudo-terminal: zeph editing the lines as they come, zeph at a terminal
+without control sequences (TERM=dumb, the lines read whole by the
+terminal), and cat pasted into the same kind of terminal (ended by a
+Ctrl-D), taking turns; zeph's file is checked after each of its runs. It
+prints their medians and their times over cat's.
+
 Usage: bench/bench.py [path/to/zeph] [--runs N]
 """
 
 import argparse
+import fcntl
 import hashlib
 import os
+import pty
+import select
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 FILE_NAME = "BENCH.CFG"
@@ -276,6 +289,88 @@ def read_back(zeph, runs, directory):
     return len(content), medians, peaks
 
 
+def paste_run(command, text, directory, term):
+    """Pastes text into a new pseudo-terminal that command reads, as a
+    terminal emulator hands a paste over: all of it as fast as the terminal
+    takes it, while its output is read as fast as it comes. Returns (seconds
+    from the first byte pasted to the command's end, status).
+
+    The terminal starts in the modes a new one has (lines read whole, echo,
+    CR taken as the line's end, output processing), 80 columns wide; the
+    command has it as standard input, output and error, in a session of its
+    own, with TERM set to term.
+    """
+    controller, device = pty.openpty()
+    fcntl.ioctl(device, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+    environment = dict(os.environ, TERM=term)
+    child = subprocess.Popen(command, stdin=device, stdout=device,
+                             stderr=device, cwd=directory, env=environment,
+                             start_new_session=True)
+    os.close(device)
+    os.set_blocking(controller, False)
+    data = memoryview(text.encode("latin-1"))
+    start = time.perf_counter()
+    sent = 0
+    while True:
+        wanted = [controller] if sent < len(data) else []
+        readable, writable, _ = select.select([controller], wanted, [], 10)
+        if not readable and not writable:
+            child.kill()
+            sys.exit(f"paste: {command[0]} stopped taking the paste")
+        if writable:
+            try:
+                sent += os.write(controller, data[sent:sent + 4096])
+            except BlockingIOError:
+                pass
+        if readable:
+            try:
+                if not os.read(controller, 1 << 16):
+                    break
+            except BlockingIOError:
+                pass
+            except OSError:  # EIO: the command closed the terminal
+                break
+    status = child.wait()
+    seconds = time.perf_counter() - start
+    os.close(controller)
+    return seconds, status
+
+
+def paste(zeph, runs, directory):
+    """Times a paste of 50,000 lines (an add session of 10,000 conference
+    blocks) into a pseudo-terminal: zeph as it edits the lines, zeph reading
+    them whole at a terminal without control sequences (TERM=dumb), and cat
+    pasted into the same kind of terminal, taking turns. zeph's file is
+    checked after each of its runs. Returns the medians by name."""
+    answers, lines = add_case(10_000)
+    # Enter sends a carriage return; cat ends at a Ctrl-D at a line's start.
+    typed = answers.replace("\n", "\r")
+    expected = lines.encode("latin-1")
+    path = os.path.join(directory, FILE_NAME)
+    runners = {
+        "zeph": ([zeph], "xterm", typed),
+        "zeph, lines": ([zeph], "dumb", typed),
+        "cat": (["cat"], "xterm", typed + "\x04"),
+    }
+    times = {name: [] for name in runners}
+    for _ in range(runs):
+        for name, (command, term, text) in runners.items():
+            if os.path.exists(path):
+                os.remove(path)
+            seconds, status = paste_run(command, text, directory, term)
+            if status != 0:
+                sys.exit(f"paste: {name} ended with status {status}")
+            if command[0] == zeph:
+                with open(path, "rb") as file:
+                    if file.read() != expected:
+                        sys.exit(f"paste: {name} did not write the file "
+                                 "that the answers make")
+            times[name].append(seconds)
+    if os.path.exists(path):
+        os.remove(path)
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
 def build_transform(here, directory):
     """Compiles bench/transform.c into directory; returns the program."""
     compiler = os.environ.get("CC", "cc")
@@ -317,6 +412,7 @@ def main():
                                    arguments.runs, directory))
         file_bytes, read_medians, read_peaks = read_back(
             zeph, arguments.runs, directory)
+        paste_medians = paste(zeph, arguments.runs, directory)
 
     print(f"{'case':<42} {'answers B':>11} {'file B':>11} {'median s':>9} "
           f"{'MB/s':>7} {'peak KiB':>9} {'sed s':>7} {'xform s':>7} "
@@ -336,6 +432,13 @@ def main():
               f"{read_medians[name]:>9.3f} {read_peaks[name]:>9,} "
               f"{read_medians['sed']:>7.3f} "
               f"{read_medians[name] / read_medians['sed']:>7.2f}")
+
+    print()
+    print(f"{'pasting 50,000 lines into a terminal':<42} {'median s':>9} "
+          f"{'vs cat':>7}")
+    for name, seconds in paste_medians.items():
+        print(f"{name:<42} {seconds:>9.3f} "
+              f"{seconds / paste_medians['cat']:>7.2f}")
 
     small, medium, large = results[0], results[1], results[2]
     targets = [
@@ -359,6 +462,9 @@ def main():
         ("reading back under 4 MiB "
          f"({read_peaks['check']} and {read_peaks['answers']} KiB)",
          max(read_peaks.values()) < 4096),
+        ("a paste of 50,000 lines at most 4.5 x cat "
+         f"({paste_medians['zeph'] / paste_medians['cat']:.2f} x)",
+         paste_medians["zeph"] <= 4.5 * paste_medians["cat"]),
         ("1,000,000 blocks take at most 12 x 100,000 blocks "
          f"({large['seconds'] / medium['seconds']:.1f} x)",
          large["seconds"] <= 12 * medium["seconds"]),
