@@ -798,8 +798,34 @@ void take_after_end_mark(const char* begin, const char* end) {
   }
 }
 
+// Keeps the first bytes beyond ASCII of [begin, end) while fewer than 4 are
+// kept. Most files have none, so a block is looked at a word at a time.
+void note_high_bytes(const char* begin, const char* end) {
+  config_reading& found = state.found;
+  constexpr std::size_t most = sizeof found.first_high;
+  const char* at = begin;
+  if (found.first_high_size == 0) {
+    constexpr std::size_t chunk = 64;
+    while (end - at >= static_cast<std::ptrdiff_t>(chunk)) {
+      unsigned char high = 0;
+      for (std::size_t i = 0; i < chunk; ++i) {
+        high |= static_cast<unsigned char>(at[i]);
+      }
+      if ((high & 0x80u) != 0) break;
+      at += chunk;
+    }
+    while (at < end && static_cast<unsigned char>(*at) < 0x80) ++at;
+  }
+  while (at < end && found.first_high_size < most) {
+    found.first_high[found.first_high_size++] = *at++;
+  }
+}
+
 // Takes size bytes of the file that block holds.
 void take_block(std::size_t size) {
+  if (state.found.first_high_size < sizeof state.found.first_high) {
+    note_high_bytes(block, block + size);
+  }
   const char* begin = block;
   const char* end = block + size;
   if (state.after_end_mark) {
@@ -984,7 +1010,8 @@ config_reading check_config_file(const char* name) {
   return state.found;
 }
 
-config_reading read_config_settings(const char* name, setting_hook on_setting) {
+config_reading read_config_settings(const char* name, sound_hook on_sound,
+                                    setting_hook on_setting) {
   os_file file = 0;
   if (!open_named(name, &file)) return unreadable();
   bool read = read_pass(name, file);
@@ -995,6 +1022,7 @@ config_reading read_config_settings(const char* name, setting_hook on_setting) {
       tell_file("cannot be read a second time, as a pipe cannot");
       found.errors = true;
     } else {
+      on_sound(found);
       state.on_setting = on_setting;
       if (!read_settings(file, read_size)) {
         tell_file("changed while it was read");

@@ -30,6 +30,11 @@ struct config_reading {
   bool unreadable = false;
   bool errors = false;
   bool warnings = false;
+  // The file's first bytes beyond ASCII, from the first such byte on, at
+  // most 4 of them: whether they begin a UTF-8 character decides how a
+  // reader of answers without a byte-order mark takes the answers.
+  char first_high[4] = {};
+  std::size_t first_high_size = 0;
 };
 
 // Called for each setting of a sound file, in the file's order.
@@ -39,10 +44,16 @@ using setting_hook = void (*)(const config_setting& setting);
 // error. Returns what it found.
 config_reading check_config_file(const char* name);
 
+// Called once a file has been found to have no error, before its settings
+// are handed on, with what the check found.
+using sound_hook = void (*)(const config_reading& found);
+
 // Reads and checks the file of that name as check_config_file does; when it
-// has no error, reads it again and calls on_setting for each of its
-// settings. Returns what the check found; errors also when the file cannot
-// be read twice (a pipe) or changed in between, told as "zeph: NAME: ...".
-config_reading read_config_settings(const char* name, setting_hook on_setting);
+// has no error, calls on_sound, reads the file again and calls on_setting
+// for each of its settings. Returns what the check found; errors also when
+// the file cannot be read twice (a pipe) or changed in between, told as
+// "zeph: NAME: ...".
+config_reading read_config_settings(const char* name, sound_hook on_sound,
+                                    setting_hook on_setting);
 
 #endif  // ZEPH_CONFIG_FILE_CONFIG_READER_H_

@@ -325,8 +325,10 @@ TEST(ConfigReaderTest, AFileThatCannotBeReadIsToldByName) {
   EXPECT_EQ(run.problems, "");
 }
 
-// The settings that read_config_settings handed on.
+// The settings that read_config_settings handed on, after "sound;" when
+// it found the file so.
 std::string settings_seen;
+void note_sound(const config_reading& /*found*/) { settings_seen += "sound;"; }
 void note_setting(const config_setting& setting) {
   settings_seen += std::string(format_of(setting.key).name) + "=" +
                    std::string(setting.value, setting.size) + ";";
@@ -344,7 +346,7 @@ TEST(ConfigReaderTest, SettingsAreHandedOnOnlyForASoundFile) {
       {"a sound file",
        "\r\nCONF        = 1\r\nHUBNUM      = \r\nPRIVATE     = N\r\n"
        "TAG         = X\r\nNEXTMSG     = 1\r\n",
-       false, "CONF=1;HUBNUM=;PRIVATE=N;TAG=X;NEXTMSG=1;",
+       false, "sound;CONF=1;HUBNUM=;PRIVATE=N;TAG=X;NEXTMSG=1;",
        "NAME.CFG:1: warning: conference blocks but no system section, as Add "
        "writes a file that was missing\n"},
       {"an error at the end",
@@ -362,11 +364,13 @@ TEST(ConfigReaderTest, SettingsAreHandedOnOnlyForASoundFile) {
     if (c.pipe) fake_make_pipe("NAME.CFG");
     settings_seen.clear();
     config_reading found;
-    session_result run = run_call(
-        {}, [&] { found = read_config_settings("NAME.CFG", note_setting); });
+    session_result run = run_call({}, [&] {
+      found = read_config_settings("NAME.CFG", note_sound, note_setting);
+    });
     EXPECT_EQ(settings_seen, c.settings) << c.what;
     EXPECT_EQ(run.error, c.told) << c.what;
-    EXPECT_EQ(found.errors, c.settings.empty()) << c.what;
+    EXPECT_EQ(found.errors, c.settings.find("NEXTMSG") == std::string::npos)
+        << c.what;
     EXPECT_EQ(run.problems, "") << c.what;
   }
 }

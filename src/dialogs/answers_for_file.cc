@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "config_file/config_reader.h"
+#include "console/code_page.h"
 #include "console/prompt.h"
 #include "console/screen.h"
+#include "console/system.h"
 
 namespace {
 
@@ -16,13 +18,27 @@ struct answers_state {
   // The key whose answer came last, or -1 before the first; the keys
   // between it and the next are those that the file does without.
   int position;
+  // True when the answers are written in UTF-8 after a byte-order mark.
+  bool utf8;
 };
 
 answers_state state;
 
 void answer(const char* text, std::size_t size) {
-  write_screen(text, size);
+  if (state.utf8) {
+    char encoded[3 * answer_capacity];
+    write_screen(encoded, encode_utf8(text, size, encoded));
+  } else {
+    write_screen(text, size);
+  }
   write_screen("\n", 1);
+}
+
+// Returns true when [text, text + size), the first bytes beyond ASCII of an
+// answer file, begin a well-formed UTF-8 character, so that a reader of
+// answers without a byte-order mark would take the file for UTF-8.
+bool read_as_utf8(const char* text, std::size_t size) {
+  return utf8_sequence_start(text, size) == utf8_start::well_formed;
 }
 
 void answer(const char* text) { answer(text, std::strlen(text)); }
@@ -155,6 +171,24 @@ void answer_setting(const config_setting& setting) {
   }
 }
 
+// Chooses how the answers are written, once the file is found sound: in its
+// own bytes, code page 437, unless their first bytes beyond ASCII begin a
+// UTF-8 character, which would make a reader of answers without a
+// byte-order mark take them for UTF-8; then in UTF-8 after a mark. On a
+// terminal, which shows code page 437 as it is, always in the file's bytes.
+void choose_encoding(const config_reading& found) {
+  const char* high = state.name;
+  while (*high != '\0' && static_cast<unsigned char>(*high) < 0x80) ++high;
+  bool utf8 = *high != '\0'
+                  ? read_as_utf8(high, std::strlen(high))
+                  : found.first_high_size > 0 &&
+                        read_as_utf8(found.first_high, found.first_high_size);
+  if (utf8 && !system_output_is_terminal()) {
+    state.utf8 = true;
+    write_screen("\xef\xbb\xbf", 3);
+  }
+}
+
 // Returns true when text can be typed as an answer: at most 79 characters,
 // none of them a control character but tab.
 bool is_answer(const char* text) {
@@ -179,8 +213,9 @@ int write_answers_for(const char* name) {
         "characters, with no control character\n");
     return 1;
   }
-  state = answers_state{name, false, -1};
-  config_reading found = read_config_settings(name, answer_setting);
+  state = answers_state{name, false, -1, false};
+  config_reading found =
+      read_config_settings(name, choose_encoding, answer_setting);
   if (found.unreadable || found.errors) return 1;
   if (!state.started) {
     // An empty file: Add that adds nothing.

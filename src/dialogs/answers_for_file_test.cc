@@ -26,8 +26,9 @@ struct draw {
   // be empty): letters of both cases, digits, spaces, a tab, ", " and code
   // page 437 bytes above 0x7f, each with its line end.
   std::string text(std::size_t longest, bool may_be_empty = false) {
-    static const std::string pieces[] = {"a",    "Z",    "7",  " ", "\t", ", ",
-                                         "\x82", "\xae", "\\", "-", "+",  "0"};
+    static const std::string pieces[] = {"a",  "Z",    "7",    " ",    "\t",
+                                         ", ", "\x82", "\xae", "\xc3", "\\",
+                                         "-",  "+",    "0"};
     std::size_t size =
         next(static_cast<std::uint32_t>(longest)) + (may_be_empty ? 0 : 1);
     if (may_be_empty && next(3) == 0) size = 0;
@@ -93,17 +94,24 @@ struct draw {
   }
 };
 
-// Runs typed in the fake file system as it stands; returns the run.
-session_result replay(const std::string& typed) {
+// Runs typed in the fake file system as it stands, read as encoding says
+// (by default as an answer file without a byte-order mark is); returns the
+// run.
+session_result replay(const std::string& typed,
+                      answer_encoding encoding = answer_encoding::detect) {
   fake_console console;
   console.input = typed;
   session_watch watch;
   watch.options.strict = true;
+  watch.options.encoding = encoding;
   return run_program(console, watch);
 }
 
 TEST(AnswersForFileTest, EveryFileOfTheDialogsChecksCleanAndComesBack) {
   draw d{12345};
+  // How many sessions' answers went in UTF-8, as their code page 437 would
+  // have read as UTF-8.
+  int in_utf8 = 0;
   for (int session = 0; session < 400; ++session) {
     // Create alone or with Adds after it, or Adds alone from no file.
     std::string typed;
@@ -116,7 +124,9 @@ TEST(AnswersForFileTest, EveryFileOfTheDialogsChecksCleanAndComesBack) {
     typed += "5\n";
     std::string what = "session " + std::to_string(session);
     fake_files_reset();
-    session_result written = replay(typed);
+    // Typed in code page 437, so that the files hold what would read as
+    // UTF-8 too.
+    session_result written = replay(typed, answer_encoding::cp437);
     ASSERT_EQ(written.status, 0) << what << ": " << written.error;
     ASSERT_EQ(written.files.count("R.CFG"), 1u) << what;
     const std::string file = written.files.at("R.CFG");
@@ -144,6 +154,7 @@ TEST(AnswersForFileTest, EveryFileOfTheDialogsChecksCleanAndComesBack) {
     session_result answered =
         run_call({}, [&] { status = write_answers_for("R.CFG"); });
     ASSERT_EQ(status, 0) << what << ": " << answered.error;
+    if (answered.output.rfind("\xef\xbb\xbf", 0) == 0) ++in_utf8;
     fake_files_reset();
     fake_put_file("R.CFG", file);
     session_result again = replay(answered.output);
@@ -151,6 +162,7 @@ TEST(AnswersForFileTest, EveryFileOfTheDialogsChecksCleanAndComesBack) {
     EXPECT_BYTES_EQ(again.files.at("R.CFG"), file) << what;
     EXPECT_EQ(again.problems, "") << what;
   }
+  EXPECT_GT(in_utf8, 0);
 }
 
 TEST(AnswersForFileTest, TheAnswersOfEachKindOfFile) {
@@ -190,6 +202,15 @@ TEST(AnswersForFileTest, TheAnswersOfEachKindOfFile) {
        "NEXTMSG     = 1\r\n",
        "3\nB.CFG\nY\n2\nB.CFG\nY\n1\n2\nN\n\n1\n\n5\n"},
       {"the empty file", "E.CFG", "", "3\nE.CFG\nY\n2\nE.CFG\nY\n\n5\n"},
+      {"code page 437 that reads as code page 437", "C.CFG",
+       "\r\nCONF        = \x82\xc3\xae\r\nHUBNUM      = \r\n"
+       "PRIVATE     = N\r\nNEXTMSG     = 1\r\n",
+       "3\nC.CFG\nY\n2\nC.CFG\nY\n\x82\xc3\xae\n\nN\n\n1\n\n5\n"},
+      {"code page 437 that would read as UTF-8", "C.CFG",
+       "\r\nCONF        = \xc3\xae\x82\r\nHUBNUM      = \r\n"
+       "PRIVATE     = N\r\nNEXTMSG     = 1\r\n",
+       "\xef\xbb\xbf"
+       "3\nC.CFG\nY\n2\nC.CFG\nY\n\u251c\u00ab\u00e9\n\nN\n\n1\n\n5\n"},
   };
   for (const answers_case& c : cases) {
     fake_files_reset();
