@@ -92,6 +92,16 @@ TEST_F(ZephTest, TabAtATerminalCompletesTheFileName) {
   EXPECT_FALSE(exists("DOOMED.CFG"));
   EXPECT_TRUE(exists("KEEP.TXT"));
 
+  // Delete's again: a directory, then the name in it.
+  fs::create_directory(path("HUB"));
+  write_file("HUB/GONE.CFG", "x");
+  child = start(on_terminal());
+  send_input(child, "3\rHU\tG\t\ry\r");
+  ASSERT_TRUE(wait_for_output(child, "DELETE this file? ", 10));
+  send_input(child, "5\r");
+  EXPECT_EQ(finish_child(child, 10).status, 0);
+  EXPECT_FALSE(exists("HUB/GONE.CFG"));
+
   // Create's: a directory, then a name in it.
   child = start(on_terminal());
   send_input(child, "1\rMA\tNEW.CFG\r");
@@ -227,8 +237,15 @@ TEST_F(ZephTest, AtATerminalThatEditsTheModesComeBackOnEveryWayOut) {
       {"SIGTERM", "", SIGTERM, SIGTERM},
       {"SIGHUP", "", SIGHUP, SIGHUP},
   };
+  // As a terminal starts: echoing, and Enter's carriage return a line end.
+  const auto as_a_terminal_starts = [](termios& mode) {
+    mode.c_lflag |= ECHO;
+    mode.c_iflag |= ICRNL;
+  };
   for (const auto& c : cases) {
-    child_process child = start(on_terminal());
+    child_options options = on_terminal();
+    options.left_mode = as_a_terminal_starts;
+    child_process child = start(options);
     ASSERT_TRUE(wait_for_output(child, "Enter Choice: ", 10)) << c.name;
     send_input(child, "1");
     ASSERT_TRUE(wait_for_output(child, "Enter Choice: 1", 10)) << c.name;
@@ -237,11 +254,13 @@ TEST_F(ZephTest, AtATerminalThatEditsTheModesComeBackOnEveryWayOut) {
     ASSERT_TRUE(read_terminal_mode(child, &mode)) << c.name;
     EXPECT_EQ(mode.c_lflag & (ICANON | ECHO), 0u)
         << c.name << ": the editor's modes";
+    EXPECT_EQ(mode.c_iflag & ICRNL, 0u) << c.name << ": the editor's modes";
     send_input(child, c.keys);
     if (c.signal_number != 0) send_signal(child, c.signal_number);
     ASSERT_TRUE(wait_for_end(child, 10)) << c.name;
     ASSERT_TRUE(read_terminal_mode(child, &mode)) << c.name;
     termios left_mode = line_mode_for_test();
+    as_a_terminal_starts(left_mode);
     EXPECT_EQ(mode.c_iflag, left_mode.c_iflag) << c.name;
     EXPECT_EQ(mode.c_lflag, left_mode.c_lflag) << c.name;
     EXPECT_EQ(mode.c_cc[VMIN], left_mode.c_cc[VMIN]) << c.name;
