@@ -94,6 +94,7 @@ void fix_the_end(config_stream& stream) {
   std::size_t written = 0;
   if (write_output_file(stream.file, end, end_size, &written) !=
       file_status::done) {
+    // Half a line end (its carriage return alone) is no line end either.
     resize_output_file(stream.file, size);
     stream.failed = true;
     return;
@@ -109,9 +110,10 @@ file_status hand_over_config_lines() {
   if (stream.used == 0) return file_status::done;
   if (stream.end_unchecked) {
     fix_the_end(stream);
+    // Told as a block's own write that fails is: before the next question.
     if (stream.failed) {
       stream.used = 0;
-      return file_status::done;
+      return file_status::failed;
     }
   }
   std::size_t written = 0;
@@ -121,7 +123,17 @@ file_status hand_over_config_lines() {
     // A short write or a failed one (a full disk, a size limit) may have
     // left part of a line: a regular file is cut back to its last whole
     // line, so that no reader takes half a key or a cut number for a value.
-    stream.whole_size += whole_lines(stream.lines, written);
+    // An empty line is a block's start, whose CONF line it belongs to: it
+    // goes with the cut, or each failed Add would leave one more.
+    std::size_t kept = whole_lines(stream.lines, written);
+    if (kept >= line_end_size &&
+        std::memcmp(stream.lines + kept - line_end_size, line_end,
+                    line_end_size) == 0 &&
+        (kept == line_end_size ||
+         stream.lines[kept - line_end_size - 1] == '\n')) {
+      kept -= line_end_size;
+    }
+    stream.whole_size += kept;
     if (stream.facts.regular) {
       resize_output_file(stream.file, stream.whole_size);
     }
@@ -149,22 +161,26 @@ file_status make_room(std::size_t size) {
   return status;
 }
 
-// Appends a line of two pieces and the line end to the stream's buffer.
-// The buffer holds only whole lines, so when a line does not fit, all of
-// it goes out first: the file then ends with a whole line whenever the
-// program ends, however abruptly. Inline, so that a key of constant size is
-// copied without a call. Returns what the hand-over returned, done when
-// there was none.
+// Appends a line of two pieces and the line end to the stream's buffer,
+// after an empty line when it starts a block. The buffer holds only whole
+// lines, so when a line does not fit, all of it goes out first: the file
+// then ends with a whole line whenever the program ends, however abruptly.
+// Inline, so that a key of constant size is copied without a call. Returns
+// what the hand-over returned, done when there was none.
 inline file_status put_line(const char* first, std::size_t first_size,
-                            const char* second, std::size_t second_size) {
+                            const char* second, std::size_t second_size,
+                            bool starts_block = false) {
   config_stream& stream = *config_file;
-  std::size_t size = first_size + second_size + line_end_size;
+  std::size_t empty_size = starts_block ? line_end_size : 0;
+  std::size_t size = empty_size + first_size + second_size + line_end_size;
   file_status status = file_status::done;
   if (size > sizeof stream.lines - stream.used) {
     status = make_room(size);
     if (status == file_status::interrupted) return status;
   }
   char* line = stream.lines + stream.used;
+  std::memcpy(line, line_end, empty_size);
+  line += empty_size;
   std::memcpy(line, first, first_size);
   std::memcpy(line + first_size, second, second_size);
   std::memcpy(line + first_size + second_size, line_end, line_end_size);
@@ -210,9 +226,10 @@ file_status open_config_file_named(const file_name& name, open_mode mode,
   open_stream.end_unchecked =
       mode == open_mode::append && facts.regular && facts.size > 0;
   open_stream.failed = false;
-  // Create has emptied or made the file already; Add changes nothing yet.
+  // Create has emptied or made the file already; Add changes nothing yet,
+  // but the entry of a file that its open made must last a power cut too.
   open_stream.unsynced = mode == open_mode::write;
-  open_stream.folder_unsynced = mode == open_mode::write && facts.created;
+  open_stream.folder_unsynced = facts.created;
   open_stream.whole_size = facts.size;
   std::memcpy(open_stream.name, name.text, length + 1);
   open_stream.origin = name.origin;
@@ -232,6 +249,11 @@ file_status put_setting_line(const config_key& key, const char* value,
 
 file_status put_text_line(const char* text) {
   return put_line(text, std::strlen(text), "", 0);
+}
+
+file_status put_block_start_line(const config_key& key, const char* value,
+                                 std::size_t size) {
+  return put_line(key, key_size, value, size, true);
 }
 
 file_status sync_config_file() {
@@ -260,7 +282,11 @@ file_status close_config_file() {
 
 void abandon_config_file() {
   config_stream& stream = *config_file;
-  close_output_file(stream.file);
   config_file = nullptr;
-  if (stream.facts.created) remove_output_file({stream.name, stream.origin});
+  // The file its open made, not whatever the name holds by now.
+  if (stream.facts.created) {
+    close_and_remove_output_file(stream.file, {stream.name, stream.origin});
+  } else {
+    close_output_file(stream.file);
+  }
 }

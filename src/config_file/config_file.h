@@ -52,15 +52,22 @@ file_status put_setting_line(const config_key& key, const char* value,
 // Puts a line of text and the line end.
 file_status put_text_line(const char* text);
 
-// Hands the lines put so far to the operating system. Returns interrupted
-// when an interrupt arrived while the file made it wait; failed when the
-// write failed now; otherwise done.
+// Puts the empty line that starts a block and the setting line of its key
+// and the size characters of value, as one piece: no hand-over parts them,
+// and the cut after a failed one never keeps the empty line alone.
+file_status put_block_start_line(const config_key& key, const char* value,
+                                 std::size_t size);
+
+// Hands the lines put so far to the operating system, the first time to an
+// existing file that Add writes after the line end that its last line may
+// lack. Returns interrupted when an interrupt arrived while the file made
+// it wait; failed when a write failed now; otherwise done.
 file_status hand_over_config_lines();
 
-// Syncs to disk what was handed over since the last sync (after a Create,
-// the folder too, for the file's entry). Returns failed when the sync
-// failed now; done otherwise, and when a failure before left nothing to
-// sync.
+// Syncs to disk what was handed over since the last sync (after an open
+// that made the file, the folder too, for the file's entry). Returns failed
+// when the sync failed now; done otherwise, and when a failure before left
+// nothing to sync.
 file_status sync_config_file();
 
 // Returns true once a write or a sync of config_file has failed: from then
@@ -71,14 +78,16 @@ bool config_file_failed();
 // Returns the text of the name config_file was opened by, as typed.
 const char* config_file_name();
 
-// Hands over, syncs (after a Create, the folder too, for the file's entry)
-// and closes config_file. Returns done when every line is on disk; failed
-// when a write, a sync or the close failed, now or before; interrupted when
-// an interrupt arrived while the last write waited, the rest unwritten.
+// Hands over, syncs (after an open that made the file, the folder too, for
+// the file's entry) and closes config_file. Returns done when every line is on
+// disk; failed when a write, a sync or the close failed, now or before;
+// interrupted when an interrupt arrived while the last write waited, the rest
+// unwritten.
 file_status close_config_file();
 
 // Closes config_file, to which nothing was written, and removes it when its
-// open created it: a no to the confirmation leaves no file behind.
+// open created it, as long as the name still holds that very file: a no to
+// the confirmation leaves no file behind, and takes no other's.
 void abandon_config_file();
 
 #endif  // ZEPH_CONFIG_FILE_CONFIG_FILE_H_

@@ -14,12 +14,12 @@ void add_conferences(confirm mode) {
       decline_config_file();
       return;
     }
+    confirm_config_file();
   }
   for (;;) {
     std::size_t length = ask("\nLocal Conference Number (Enter exits): ");
     if (length == 0) break;
-    put_empty_line();
-    put_setting(key_conf, input_line, length);
+    put_block_start(key_conf, input_line, length);
 
     length = ask("\nHub Conference Number: ");
     put_setting(key_hubnum, input_line, length);

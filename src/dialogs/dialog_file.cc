@@ -14,6 +14,11 @@ namespace {
 
 // True once the failure of the open file has been told on the screen.
 bool failure_told = false;
+// True while Add's file is open and the operator has not confirmed adding
+// to it: however the program ends then (--strict at a wrong answer, the end
+// of the input, an interrupt), it ends as a no does, and no file that the
+// open made is left behind.
+bool confirmation_due = false;
 // The name of the last file that could not be written whole, or "".
 char unwritten_name[backup_name_capacity] = "";
 
@@ -92,6 +97,7 @@ file_name answered_file_name(const char* text) {
 
 void start_dialog_file() {
   failure_told = false;
+  confirmation_due = false;
   unwritten_name[0] = '\0';
 }
 
@@ -102,6 +108,7 @@ bool open_config_file(open_mode mode) {
       open_config_file_named(answered_file_name(input_line), mode, &failure);
   end_if_interrupted(status);
   failure_told = false;
+  confirmation_due = status == file_status::done && mode == open_mode::append;
   if (status == file_status::done) return true;
   // The screen's one message stands for every cause; a script is told which.
   tell_failure_cause("\n\t\aError: Can't open file for writing!\n", input_line,
@@ -118,7 +125,10 @@ void put_setting(const config_key& key, const char* value, std::size_t size) {
   follow_up(put_setting_line(key, value, size));
 }
 
-void put_empty_line() { follow_up(put_text_line("")); }
+void put_block_start(const config_key& key, const char* value,
+                     std::size_t size) {
+  follow_up(put_block_start_line(key, value, size));
+}
 
 void hand_over_and_sync_open_file() {
   if (config_file == nullptr) return;
@@ -144,10 +154,19 @@ void finish_config_file() {
   pause_one_second();
 }
 
-void decline_config_file() { abandon_config_file(); }
+void confirm_config_file() { confirmation_due = false; }
+
+void decline_config_file() {
+  confirmation_due = false;
+  abandon_config_file();
+}
 
 file_status close_config_file_at_end() {
   if (config_file == nullptr) return file_status::done;
+  if (confirmation_due) {
+    decline_config_file();
+    return file_status::done;
+  }
   // The name goes with the stream.
   char name[backup_name_capacity];
   copy_name(name, config_file_name());

@@ -20,7 +20,8 @@ file_name answered_file_name(const char* text);
 void start_dialog_file();
 
 // Asks for the file's name and opens it in mode. Returns true when
-// config_file is open; otherwise tells the operator, pauses and returns
+// config_file is open (in append mode, Add's, awaiting its confirmation:
+// confirm_config_file); otherwise tells the operator, pauses and returns
 // false.
 bool open_config_file(open_mode mode);
 
@@ -35,8 +36,10 @@ void put_setting(const config_key& key, const char* value);
 // value whose length is known.
 void put_setting(const config_key& key, const char* value, std::size_t size);
 
-// Puts the empty line that starts a block.
-void put_empty_line();
+// Puts the empty line that starts a block and the block's first setting
+// line, of a key and the size characters of value, as one piece.
+void put_block_start(const config_key& key, const char* value,
+                     std::size_t size);
 
 // Hands the lines of config_file, when one is open, to the operating system
 // and syncs them; a failure is told before the next question. Called before
@@ -52,6 +55,10 @@ void tell_write_failure();
 // could not all be written, unless that was told already. Ends the program
 // at an interrupt that its last write waited for.
 void finish_config_file();
+
+// Notes that the operator confirmed adding to the file that Add opened:
+// until then, any end of the program closes it as decline_config_file does.
+void confirm_config_file();
 
 // Closes config_file, to which the operator chose to write nothing,
 // removing it when its open made it.

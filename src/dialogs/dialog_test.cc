@@ -349,6 +349,9 @@ TEST_F(DialogTest, DecliningToAddClosesTheFileAsItWas) {
   // was there, empty, stays.
   run_typed("2\nNEW.CFG\nN\n");
   EXPECT_BYTES_EQ(file("NEW.CFG"), "(none)");
+  // So it is when no yes came: the input ended at the question.
+  run_typed("2\nNEW.CFG\n");
+  EXPECT_BYTES_EQ(file("NEW.CFG"), "(none)");
   fake_put_file("EMPTY.CFG", "");
   run_typed("2\nEMPTY.CFG\nN\n");
   EXPECT_BYTES_EQ(file("EMPTY.CFG"), "");
@@ -475,13 +478,19 @@ TEST_F(DialogTest, AFailedWriteIsToldAtOnceAndTheDialogGoesOn) {
   const std::string again = "\nAllow private messages? {Y/N}: ";
   const struct {
     const char* name;
+    std::string before;  // what the file holds
     std::function<void()> arrange;
   } cases[] = {
-      {"a disk that fills", [] { fake_set_room(10); }},
-      {"a sync that fails", [] { fake_fail_syncs(); }},
+      {"a disk that fills", "", [] { fake_set_room(10); }},
+      {"a sync that fails", "", [] { fake_fail_syncs(); }},
+      // Half of it fits: a carriage return alone, which is cut back.
+      {"the line end that the last line lacks", "SYSTEM      = WILDCAT3",
+       [] { fake_set_room(1); }},
   };
   for (const auto& c : cases) {
     fake_files_reset();
+    // There already, so that no entry of a new file is synced first.
+    fake_put_file("NEW.CFG", c.before);
     c.arrange();
     // The operator is awaited at every question: the conference number's
     // line goes out while the hub number is awaited, and fails.
@@ -499,11 +508,70 @@ TEST_F(DialogTest, AFailedWriteIsToldAtOnceAndTheDialogGoesOn) {
     // hub number's, after which it was told.
     EXPECT_BYTES_EQ(result.error, "zeph: line 5: Error: Can't write file!\n")
         << c.name;
-    // What reached the file ends with a whole line.
+    // What reached the file ends with a whole line, after what it held.
     const std::string& left = file("NEW.CFG");
-    EXPECT_TRUE(left.empty() || left.compare(left.size() - 2, 2, "\r\n") == 0)
+    EXPECT_EQ(left.compare(0, c.before.size(), c.before), 0) << c.name;
+    EXPECT_TRUE(left.size() == c.before.size() ||
+                left.compare(left.size() - 2, 2, "\r\n") == 0)
         << c.name << ": " << left;
   }
+}
+
+TEST_F(DialogTest, AFailedWriteTakesTheEmptyLineOfItsBlockWithIt) {
+  const std::string before = "SYSTEM      = WILDCAT3\r\n";
+  // Room for none, part or all of the empty line, or part of the CONF line.
+  for (std::size_t room : {0, 1, 2, 3, 10}) {
+    fake_files_reset();
+    fake_put_file("F.CFG", before);
+    // Again and again, as an operator retries on a full disk: the file
+    // never grows by an empty line.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      fake_set_room(room);
+      session_result result = run_typed("2\nF.CFG\ny\n1\n2\ny\n\n\n\n5\n");
+      EXPECT_EQ(result.status, 1) << room;
+      EXPECT_BYTES_EQ(file("F.CFG"), before) << room << " " << attempt;
+    }
+  }
+  // A Create's first block, the same.
+  fake_files_reset();
+  const std::string system_section =
+      example_file.substr(0, example_file.find("\r\n\r\n") + 2);
+  fake_set_room(system_section.size() + 2);
+  EXPECT_EQ(run_typed(create_session{}.typed()).status, 1);
+  EXPECT_BYTES_EQ(file("EXAMPLE.CFG"), system_section);
+}
+
+TEST_F(DialogTest, AFailureThatOnlyTheCloseSeesIsTold) {
+  const std::string told = "\n\t\aError: Can't write file!\n" + pause;
+  const std::string add_new = "2\nNEW.CFG\ny\n1\n2\ny\n\n\n\n5\n";
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    std::string typed;
+  } cases[] = {
+      {"a close that fails", [] { fake_fail_closes(); },
+       create_session{}.typed()},
+      {"the folder's sync, for the entry of the file Create made",
+       [] { fake_fail_folder_syncs(); }, create_session{}.typed()},
+      {"the folder's sync, for the entry of the file Add made",
+       [] { fake_fail_folder_syncs(); }, add_new},
+  };
+  for (const auto& c : cases) {
+    fake_files_reset();
+    c.arrange();
+    session_result result = run_typed(c.typed);
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.output.find(told), result.output.rfind(told)) << c.name;
+    EXPECT_BYTES_CONTAIN(result.output, told + menu) << c.name;
+    EXPECT_BYTES_CONTAIN(result.error, "Error: Can't write file!\n") << c.name;
+  }
+  // The entry of a file that Add made is synced, as Create's is; one that
+  // was there needs none.
+  fake_files_reset();
+  run_typed(add_new);
+  EXPECT_EQ(fake_folder_syncs(), 1);
+  run_typed(add_new);
+  EXPECT_EQ(fake_folder_syncs(), 1);
 }
 
 TEST_F(DialogTest, AnOverlongNameIsRefusedAndNeverCut) {
@@ -858,6 +926,24 @@ TEST(AnswerFileTest, StrictEndsAtTheFirstRefusalBeforeTheNextAnswer) {
   EXPECT_BYTES_EQ(strict.output,
                   banner + menu + "\nName of Configuration File: " +
                       "\n\t\aError: Can't open file for writing!\n");
+}
+
+TEST(AnswerFileTest, StrictAtAddsConfirmationLeavesNoFileItsOpenMade) {
+  session_result result = run_answer_file("2\nNEW.CFG\nmaybe\ny\n", true);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_BYTES_EQ(result.error,
+                  "zeph: line 3: Invalid Response! Press Y or N.\n");
+  EXPECT_BYTES_EQ(file("NEW.CFG"), "(none)");
+  // One that was there stays as it was.
+  fake_files_reset();
+  fake_put_file("OLD.CFG", "SYSTEM      = WILDCAT3");
+  fake_console console;
+  console.input = "2\nOLD.CFG\nmaybe\ny\n";
+  console.reads_wait = false;
+  session_watch watch;
+  watch.options.strict = true;
+  EXPECT_EQ(run_program(console, watch).status, 1);
+  EXPECT_BYTES_EQ(file("OLD.CFG"), "SYSTEM      = WILDCAT3");
 }
 
 TEST(AnswerFileTest, StrictClosesTheOpenFileWithWhatItHolds) {

@@ -123,5 +123,24 @@ TEST_F(ZephTest, CreateNeverReplacesABackupThatIsHeld) {
   }
 }
 
+TEST_F(ZephTest, AddsNoRemovesOnlyTheFileItsOpenMade) {
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals and renames";
+  child_process adding = start();
+  send_input(adding, "2\nNEW.CFG\n");
+  ASSERT_TRUE(wait_for_output(adding, "Are you sure you want to add", 10));
+  ASSERT_TRUE(wait_until_sleeping(adding, 10));
+  // Meanwhile the file it made is moved away, and another takes its name.
+  fs::rename(path("NEW.CFG"), path("MOVED.CFG"));
+  write_file("NEW.CFG", "theirs");
+  send_input(adding, "n\n5\n");
+  close_input(adding);
+  EXPECT_EQ(finish_child(adding, 10).status, 0);
+  EXPECT_BYTES_EQ(read_file("NEW.CFG"), "theirs");
+  // Unmoved, the file it made goes.
+  fs::remove(path("MOVED.CFG"));
+  EXPECT_EQ(run("2\nMINE.CFG\nn\n5\n").status, 0);
+  EXPECT_FALSE(exists("MINE.CFG"));
+}
+
 }  // namespace
 }  // namespace end_to_end

@@ -308,3 +308,19 @@ open_failure classify_open_error(const char* path, unsigned long error_code) {
       return open_failure::other;
   }
 }
+
+bool close_and_remove_output_file(os_file file, const file_name& name) {
+  int fd = static_cast<int>(file);
+  system_name buffer;
+  const char* path = system_file_name(name, buffer);
+  // Looked at while the file is still open and locked, so that no session
+  // can have taken it over; a name that holds another file by now (the
+  // made one renamed away, another made in its place) is left alone.
+  struct stat made {};
+  struct stat named {};
+  bool removed = path != nullptr && fstat(fd, &made) == 0 &&
+                 lstat(path, &named) == 0 && made.st_dev == named.st_dev &&
+                 made.st_ino == named.st_ino && unlink(path) == 0;
+  close(fd);
+  return removed;
+}

@@ -231,3 +231,30 @@ open_failure classify_open_error(const wchar_t* path, unsigned long error) {
       return open_failure::other;
   }
 }
+
+bool close_and_remove_output_file(os_file file, const file_name& name) {
+  BY_HANDLE_FILE_INFORMATION made{};
+  bool known = GetFileInformationByHandle(handle_of(file), &made) != 0;
+  CloseHandle(handle_of(file));
+  system_name buffer;
+  const wchar_t* path = exact_name(name, buffer);
+  if (!known || path == nullptr) return false;
+  // Opened again shared with nobody: one that another session holds open
+  // now, having taken the name in the moment after the close, is refused
+  // here and kept.
+  HANDLE again =
+      CreateFileW(path, DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (again == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION found{};
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  bool removed =
+      GetFileInformationByHandle(again, &found) != 0 &&
+      found.dwVolumeSerialNumber == made.dwVolumeSerialNumber &&
+      found.nFileIndexHigh == made.nFileIndexHigh &&
+      found.nFileIndexLow == made.nFileIndexLow &&
+      SetFileInformationByHandle(again, FileDispositionInfo, &disposition,
+                                 sizeof disposition) != 0;
+  CloseHandle(again);
+  return removed;
+}

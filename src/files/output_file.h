@@ -119,4 +119,11 @@ bool sync_folder_of(const file_name& name);
 // Removes the file of that name. Returns true when it is gone.
 bool remove_output_file(const file_name& name);
 
+// Closes file and removes the file of that name when the name still holds
+// that very file (on POSIX, looked at while file is open and locked; on
+// Windows, while the name is opened again, shared with nobody): a file
+// that another session made under the name since is kept. Returns true
+// when the file was removed.
+bool close_and_remove_output_file(os_file file, const file_name& name);
+
 #endif  // ZEPH_FILES_OUTPUT_FILE_H_

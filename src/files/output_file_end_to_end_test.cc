@@ -271,6 +271,13 @@ TEST_F(ZephTest, InjectedFaultsShowTheFileSyncedBeforeItIsClosed) {
        "rename EXAMPLE.CFG.bak.tmp EXAMPLE.CFG.bak", "fsync .",
        "ftruncate EXAMPLE.CFG 0", "write EXAMPLE.CFG " + size,
        "fsync EXAMPLE.CFG", "close EXAMPLE.CFG"}));
+  // A new file that Add made: its folder synced too, for its entry.
+  result = run_with_faults(directory_, "",
+                           "2\nNEW.CFG\ny\n" + block_answers + "\n5\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(called_in_order(
+      directory_,
+      {"open NEW.CFG", "fsync NEW.CFG", "open .", "fsync .", "close NEW.CFG"}));
   // Added to: the blocks synced before the close.
   result = run_with_faults(directory_, "",
                            "2\nEXAMPLE.CFG\ny\n" + block_answers + "\n5\n");

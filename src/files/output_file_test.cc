@@ -69,6 +69,17 @@ TEST_F(OutputFileTest, AnOpenFileIsNeitherDeletedNorReplaced) {
   EXPECT_FALSE(std::filesystem::exists(name));
 }
 
+TEST_F(OutputFileTest, TheCloseThatRemovesTakesTheFileItClosed) {
+  const std::string name = path("NEW.CFG");
+  const file_name made{name.c_str(), name_origin::bytes};
+  os_file file = -1;
+  output_file_facts facts{};
+  ASSERT_EQ(open_output_file(made, open_mode::append, &file, &facts),
+            file_status::done);
+  EXPECT_TRUE(close_and_remove_output_file(file, made));
+  EXPECT_FALSE(std::filesystem::exists(name));
+}
+
 TEST_F(OutputFileTest, TheOpenTellsWhatItFoundAndEmptiesNothing) {
   const std::string name = path("F.CFG");
   os_file file = -1;

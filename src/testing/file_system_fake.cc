@@ -26,8 +26,11 @@ constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
 std::size_t room = unlimited;
 // Whether syncs fail, and whether the folder refuses new files.
 bool syncs_fail = false;
+bool folder_syncs_fail = false;
+bool closes_fail = false;
 bool new_files_refused = false;
 int syncs = 0;
+int folder_syncs = 0;
 // The first misuse seen, or "".
 std::string misuse;
 // The file that waits, if any, and where.
@@ -103,6 +106,8 @@ void fake_files_reset() {
   refused_opens.clear();
   room = unlimited;
   syncs_fail = false;
+  folder_syncs_fail = false;
+  closes_fail = false;
   new_files_refused = false;
   handles.clear();
   input_handles.clear();
@@ -110,6 +115,7 @@ void fake_files_reset() {
   pipes.clear();
   input_error = "";
   syncs = 0;
+  folder_syncs = 0;
   misuse.clear();
   waiting_name.clear();
 }
@@ -130,6 +136,10 @@ void fake_put_directory(const std::string& name) { directories.insert(name); }
 void fake_set_room(std::size_t bytes) { room = bytes; }
 
 void fake_fail_syncs() { syncs_fail = true; }
+
+void fake_fail_folder_syncs() { folder_syncs_fail = true; }
+
+void fake_fail_closes() { closes_fail = true; }
 
 void fake_refuse_new_files() { new_files_refused = true; }
 
@@ -153,6 +163,8 @@ bool fake_file_open() {
 }
 
 int fake_syncs() { return syncs; }
+
+int fake_folder_syncs() { return folder_syncs; }
 
 const std::string& fake_files_misuse() { return misuse; }
 
@@ -252,7 +264,8 @@ bool close_output_file(os_file file) {
   open_file* open = file_of(file);
   if (open == nullptr) return false;
   open->open = false;
-  return true;
+  // Closed all the same, as a failed close leaves a descriptor.
+  return !closes_fail;
 }
 
 bool replace_file(const file_name& from, const file_name& to) {
@@ -266,7 +279,15 @@ bool replace_file(const file_name& from, const file_name& to) {
   return true;
 }
 
-bool sync_folder_of(const file_name& /*name*/) { return !syncs_fail; }
+bool sync_folder_of(const file_name& /*name*/) {
+  ++folder_syncs;
+  return !syncs_fail && !folder_syncs_fail;
+}
+
+bool close_and_remove_output_file(os_file file, const file_name& name) {
+  bool closed = close_output_file(file);
+  return closed && files.erase(name.text) != 0;
+}
 
 bool remove_output_file(const file_name& name) {
   return files.erase(name.text) != 0;

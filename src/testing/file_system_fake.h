@@ -49,6 +49,11 @@ void fake_set_room(std::size_t bytes);
 // Makes every sync fail from now on, as on a disk whose writes are lost.
 void fake_fail_syncs();
 
+// Makes every sync of a folder fail from now on, and every close: the two
+// may fail alone, after every write and sync of the file went through.
+void fake_fail_folder_syncs();
+void fake_fail_closes();
+
 // Makes the folder refuse new files from now on: a missing file cannot be
 // created, nor a temporary one beside a file.
 void fake_refuse_new_files();
@@ -73,6 +78,9 @@ bool fake_file_open();
 
 // Returns how often a file was synced to disk.
 int fake_syncs();
+
+// Returns how often a folder was synced, for the entry of a file made.
+int fake_folder_syncs();
 
 // Returns a description of the first misuse seen (a second configuration
 // file opened while one is open, a handle used that was not open), or "".
