@@ -34,20 +34,21 @@ struct reading_state {
   std::uint64_t empty_line;
   // The line of the Ctrl-Z that ended the text.
   std::uint64_t end_mark_line;
-  // The line cut by the end of a block: its first bytes, how many, its
-  // whole length, and of the bytes that did not fit, how many were
-  // carriage returns.
+  // The line cut by the end of a block: its first bytes, how many, and its
+  // whole length.
   char carry[256];
   std::size_t carry_size;
   std::uint64_t carry_length;
-  std::uint64_t carry_dropped_crs;
   // The last key taken in the section or block, or -1 at its start.
   int position;
   config_reading found;
-  // The last byte of the cut line, and whether the bytes of it that did not
-  // fit held a control byte other than a carriage return.
+  // The last byte of the cut line; of the bytes of it that did not fit, the
+  // first that no line holds, if any, and whether the last of them is a
+  // carriage return, which is the line's end if nothing follows it.
   char carry_last;
-  bool carry_dropped_control;
+  char carry_fault;
+  bool carry_has_fault;
+  bool carry_pending_cr;
   // Whether problems are told.
   bool report;
   // True once an empty line or a CONF line began the conference blocks.
@@ -594,23 +595,29 @@ std::size_t key_named(const char* text, std::size_t size) {
   return key_count;
 }
 
+// Tells byte, a control byte or a carriage return inside a line, as the
+// line's fault.
+void tell_fault(const char* byte) {
+  if (*byte == '\r') {
+    tell_error(
+        "a carriage return inside the line: each line ends with "
+        "CR LF and holds no other");
+  } else {
+    message m{};
+    add(m, "a control character, ");
+    add_quoted(m, byte, 1);
+    add(m, ", which no answer holds");
+    tell_error(state.line, m);
+  }
+}
+
 // Tells the line's first control byte, or its carriage return that is not
 // its end. Returns true when it had one.
 bool tell_control(const char* text, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     auto byte = static_cast<unsigned char>(text[i]);
     if (!is_control(byte)) continue;
-    if (byte == '\r') {
-      tell_error(
-          "a carriage return inside the line: each line ends with "
-          "CR LF and holds no other");
-    } else {
-      message m{};
-      add(m, "a control character, ");
-      add_quoted(m, text + i, 1);
-      add(m, ", which no answer holds");
-      tell_error(state.line, m);
-    }
+    tell_fault(text + i);
     return true;
   }
   return false;
@@ -662,10 +669,10 @@ void take_key(const char* text, std::size_t size, std::uint64_t length,
 // Takes one line: [text, text + size) the bytes kept of it, without its
 // line feed; length, its whole length; ended, whether a line feed ended it;
 // may_hold_control, false when the caller knows that it holds no control
-// byte but a carriage return before its line feed; dropped_control, whether
-// the bytes not kept held one.
+// byte but a carriage return before its line feed; dropped_fault, the
+// first byte not kept that no line holds, or nullptr.
 void take_line(const char* text, std::size_t size, std::uint64_t length,
-               bool ended, bool may_hold_control, bool dropped_control) {
+               bool ended, bool may_hold_control, const char* dropped_fault) {
   ++state.line;
   bool cr = size == length ? size > 0 && text[size - 1] == '\r'
                            : state.carry_last == '\r';
@@ -682,11 +689,9 @@ void take_line(const char* text, std::size_t size, std::uint64_t length,
     tell_error("the line ends with LF alone, not CR LF (told once a file)");
   }
   bool control = may_hold_control && tell_control(text, size);
-  if (!control && dropped_control) {
+  if (!control && dropped_fault != nullptr) {
     control = true;
-    tell_error(
-        "a control character, which no answer holds, or a carriage "
-        "return inside the line");
+    tell_fault(dropped_fault);
   }
   if (length == 0) {
     take_empty_line();
@@ -706,10 +711,19 @@ void carry_bytes(const char* begin, const char* end) {
   state.carry_length += piece;
   for (const char* at = begin + kept; at < end; ++at) {
     auto byte = static_cast<unsigned char>(*at);
+    if (state.carry_pending_cr) {
+      // A byte after it: the carriage return was not the line's end.
+      state.carry_pending_cr = false;
+      if (!state.carry_has_fault) {
+        state.carry_has_fault = true;
+        state.carry_fault = '\r';
+      }
+    }
     if (byte == '\r') {
-      ++state.carry_dropped_crs;
-    } else if (is_control(byte)) {
-      state.carry_dropped_control = true;
+      state.carry_pending_cr = true;
+    } else if (is_control(byte) && !state.carry_has_fault) {
+      state.carry_has_fault = true;
+      state.carry_fault = *at;
     }
   }
   state.carry_last = end[-1];
@@ -717,15 +731,12 @@ void carry_bytes(const char* begin, const char* end) {
 
 // Takes the line that the carry holds, ended by a line feed or not.
 void take_carried_line(bool ended) {
-  std::uint64_t crs = state.carry_dropped_crs;
-  // The carriage return of the line's end is no fault.
-  if (state.carry_size < state.carry_length && state.carry_last == '\r') --crs;
   take_line(state.carry, state.carry_size, state.carry_length, ended, true,
-            state.carry_dropped_control || crs > 0);
+            state.carry_has_fault ? &state.carry_fault : nullptr);
   state.carry_size = 0;
   state.carry_length = 0;
-  state.carry_dropped_control = false;
-  state.carry_dropped_crs = 0;
+  state.carry_has_fault = false;
+  state.carry_pending_cr = false;
 }
 
 // Returns the first byte in [at, end) that a line cannot hold, a carriage
@@ -777,7 +788,7 @@ void take_bytes(const char* begin, const char* end) {
     } else {
       if (control == nullptr || control < at) control = find_control(at, end);
       auto size = static_cast<std::size_t>(line_feed - at);
-      take_line(at, size, size, true, control < line_feed, false);
+      take_line(at, size, size, true, control < line_feed, nullptr);
     }
     at = line_feed + 1;
   }

@@ -265,14 +265,14 @@ TEST(ConfigReaderTest, ALongLineIsToldByItsLengthAndItsFaults) {
         std::string length_told = "NAME.CFG:2: error: WORK value has " +
                                   std::to_string(600 + fault.size()) +
                                   " characters; an answer has at most 79\n";
-        if (fault.empty()) {
-          EXPECT_EQ(run.error, length_told) << what;
-        } else {
-          EXPECT_EQ(run.error.rfind("NAME.CFG:2: error: a c", 0), 0u)
-              << what << ": " << run.error;
-          EXPECT_EQ(run.error.substr(run.error.find('\n') + 1), length_told)
-              << what;
-        }
+        std::string fault_told =
+            fault.empty()   ? ""
+            : fault == "\r" ? "NAME.CFG:2: error: a carriage return inside "
+                              "the line: each line ends with CR LF and holds "
+                              "no other\n"
+                            : "NAME.CFG:2: error: a control character, '^A', "
+                              "which no answer holds\n";
+        EXPECT_EQ(run.error, fault_told + length_told) << what;
       }
     }
   }
