@@ -56,6 +56,24 @@ TEST_F(ZephTest, KeysAtATerminalEditTheAnswer) {
   }
 }
 
+TEST_F(ZephTest, TheEditorShowsUtf8AndStoresCodePage437) {
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
+  child_process child = start(on_terminal());
+  send_input(child, "1\rU.CFG\r3\r");
+  ASSERT_TRUE(wait_for_output(child, work_question, 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  send_input(child, "Z\u00fc" + left + "X\r");
+  // What is drawn again after the X goes out in UTF-8 too.
+  EXPECT_TRUE(wait_for_output(
+      child, work_question + "Z\u00fc\x1b[1DX\u00fc\x1b[1D\x1b[1C\n", 10));
+  ASSERT_TRUE(wait_for_output(child, "QWK Directory: ", 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  EXPECT_BYTES_EQ(read_file("U.CFG"),
+                  "SYSTEM      = WILDCAT3\r\nWORK        = ZX\x81\r\n");
+  send_input(child, "\x04");
+  finish_child(child, 10);
+}
+
 TEST_F(ZephTest, UpAtATerminalBringsBackAnEarlierAnswer) {
   if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   child_process child = start(on_terminal());
