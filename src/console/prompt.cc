@@ -431,6 +431,15 @@ void show_answer(const char* line, std::size_t length) {
   write_screen(shown, used);
 }
 
+// Takes the next line into buffer, after prompt was written: edited at the
+// terminal, or read whole. Sets *taken to its length.
+line_result take_line(answer_buffer& buffer, std::string_view prompt,
+                      completion completes, std::size_t* taken) {
+  if (!editing) return read_line(buffer, prompt, taken);
+  return edit_answer(buffer, prompt, completes == completion::file_names,
+                     taken);
+}
+
 // Asks prompt until a line can be taken into buffer. Returns its length.
 std::size_t read_answer(std::string_view prompt, answer_buffer& buffer,
                         completion completes) {
@@ -443,10 +452,7 @@ std::size_t read_answer(std::string_view prompt, answer_buffer& buffer,
     // What the application has to tell comes before the question.
     before_asking();
     write_screen(prompt.data(), prompt.size());
-    line_result result =
-        editing ? edit_answer(buffer, prompt,
-                              completes == completion::file_names, &length)
-                : read_line(buffer, prompt, &length);
+    line_result result = take_line(buffer, prompt, completes, &length);
     // After an interrupt no answer is taken, however much input is waiting.
     if (system_interrupted()) end_at_interrupt();
     if (result == line_result::none) end_at_end_of_input();
