@@ -19,7 +19,9 @@
 // After each run it checks that the run asked nothing after the input was
 // over, that no file is left open or misused, and that every file is made of
 // well-formed configuration lines; at a terminal, also that no value holds a
-// control character, since a terminal's answers with one are refused.
+// control character, since a terminal's answers with one are refused. When
+// the run ended at the menu, each file is read back: it checks with no
+// error, and its answers write it again.
 //
 // The input: 8 header bytes, then the typing (missing header bytes count as
 // 0):
@@ -51,6 +53,9 @@
 #include <string>
 #include <vector>
 
+#include "config_file/config_reader.h"
+#include "console/prompt.h"
+#include "dialogs/answers_for_file.h"
 #include "testing/bytes.h"
 #include "testing/file_system_fake.h"
 #include "testing/session.h"
@@ -403,6 +408,52 @@ void check_event(const session& s, fake_console console,
   }
 }
 
+// Reads back each file of a run that ended at the menu, whose dialogs all
+// ran to their end: it must check with no error, and its answers, replayed
+// beside it, must write it again.
+void check_read_back(const file_map& files) {
+  for (const auto& written : files) {
+    const std::string& name = written.first;
+    // Writes to a FULL name fail, so its file is cut; a name that Delete
+    // reads as a number is given to it behind "./", which the fake file
+    // system does not take; and one with a '!' it cannot delete, which a
+    // file of blocks alone needs.
+    if (name.rfind("FULL", 0) == 0 || parse_number(name.c_str()) != 0 ||
+        name.find('!') != std::string::npos) {
+      continue;
+    }
+    fake_files_reset();
+    fake_put_file(name, written.second);
+    config_reading found;
+    int status = -1;
+    session_result answers = run_call({}, [&] {
+      found = check_config_file(name.c_str());
+      status = write_answers_for(name.c_str());
+    });
+    if (found.errors) fail("a file of the dialogs has an error", answers.error);
+    // A name too long to be typed again is refused.
+    if (status != 0) continue;
+    fake_files_reset();
+    fake_put_file(name, written.second);
+    fake_console console;
+    console.input = answers.output;
+    console.reads_wait = false;
+    console.keep_screens_at_pauses = false;
+    session_watch watch;
+    watch.options.strict = true;
+    watch.record_output = false;
+    session_result again = run_program(console, watch);
+    auto file = again.files.find(name);
+    if (again.status != 0 || file == again.files.end() ||
+        file->second != written.second) {
+      fail("the answers of " + name + " write another file",
+           file == again.files.end()
+               ? again.error
+               : bytes_difference(written.second, file->second));
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -433,6 +484,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   expect_same(by_whole, by_drawn, true, "whole reads and drawn sizes");
 
   check_event(s, drawn, by_drawn, log);
+  if (by_whole.returned && s.disk_room == 0) check_read_back(by_whole.files);
   // What the fakes hold goes back to the heap, so that libFuzzer does not
   // take it for a leak and run the input again to find one.
   fake_system_reset(fake_console{});
