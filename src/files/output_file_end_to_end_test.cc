@@ -301,6 +301,21 @@ TEST_F(ZephTest, InjectedFaultsInAddsMissingLineEndLeaveTheFileAsItWas) {
   EXPECT_BYTES_EQ(read_file("Z.CFG"), before);
 }
 
+TEST_F(ZephTest, InjectedFaultsInAddAgainAndAgainLeaveNoEmptyLines) {
+  if (!interposer_applies()) GTEST_SKIP() << no_interposer;
+  const std::string before = "SYSTEM      = WILDCAT3\r\n";
+  write_file("F.CFG", before);
+  // A full disk that takes the block's empty line and a little more, each
+  // time the operator tries again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    child_result result =
+        run_with_faults(directory_, "write,ENOSPC,after=5,name=F.CFG",
+                        "2\nF.CFG\ny\n" + block_answers + "\n5\n");
+    EXPECT_EQ(result.status, 1) << attempt;
+    EXPECT_BYTES_EQ(read_file("F.CFG"), before) << attempt;
+  }
+}
+
 TEST_F(ZephTest, ATerminalSessionWhoseFileCouldNotBeWrittenEndsWithStatusOne) {
   if (as_windows_program() || !fs::exists("/dev/full")) {
     GTEST_SKIP() << "needs /dev/full";
