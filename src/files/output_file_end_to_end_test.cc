@@ -6,7 +6,8 @@
 //
 // The interposer is a library of the host's own build: it cannot enter a
 // program that a runner starts (Wine, qemu), and those cases are skipped
-// there.
+// there. Their names begin with "Injected", by which .ci/packages tells
+// them from a test that must not skip under qemu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,7 +135,7 @@ TEST_F(ZephTest, InjectedFaultsInTheFileAreToldAndEndWithStatusOne) {
   }
 }
 
-TEST_F(ZephTest, AnOpenThatTheSystemRefusesIsToldWithItsCause) {
+TEST_F(ZephTest, InjectedFaultsInTheOpenAreToldWithTheirCause) {
   if (!interposer_applies()) GTEST_SKIP() << no_interposer;
   const struct {
     const char* error;
