@@ -24,14 +24,18 @@ struct answers_state {
 
 answers_state state;
 
+// Writes an answer and its line end, in one piece.
 void answer(const char* text, std::size_t size) {
+  char line[3 * answer_capacity + 1];
+  std::size_t used = 0;
   if (state.utf8) {
-    char encoded[3 * answer_capacity];
-    write_screen(encoded, encode_utf8(text, size, encoded));
+    used = encode_utf8(text, size, line);
   } else {
-    write_screen(text, size);
+    std::memcpy(line, text, size);
+    used = size;
   }
-  write_screen("\n", 1);
+  line[used++] = '\n';
+  write_screen(line, used);
 }
 
 // Returns true when [text, text + size), the first bytes beyond ASCII of an
