@@ -42,24 +42,52 @@ const struct {
 TEST_F(ZephTest, EveryCommandRefusesAFileThatAnotherSessionWrites) {
   if (as_windows_program()) GTEST_SKIP() << "needs POSIX file locks";
   const std::string old = "SYSTEM      = WILDCAT3\r\n";
-  write_file("L.CFG", old);
-  child_process first = start();
-  send_input(first, "2\nL.CFG\ny\n" + block_answers + "1\n12\n");
-  ASSERT_TRUE(wait_for_output(first, "Allow private messages? {Y/N}: ", 10));
-  ASSERT_TRUE(wait_until_sleeping(first, 10));
-  for (const auto& c : other_commands) {
-    child_result second = run(std::string(c.typed) + "L.CFG" + c.after);
-    EXPECT_EQ(second.status, 1) << c.name;
-    EXPECT_BYTES_EQ(second.error, *c.told) << c.name;
-    EXPECT_TRUE(exists("L.CFG")) << c.name;
+  // The first session adds to the file, or creates it anew; it waits at a
+  // question with the file open.
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string waits_at;
+    std::string rest;
+    std::string written;
+  } firsts[] = {
+      {"Add", "2\nL.CFG\ny\n" + block_answers + "1\n12\n",
+       "Allow private messages? {Y/N}: ", "n\n\n\n\n5\n",
+       old + repeated(block_lines, 2)},
+      {"Create", "1\nL.CFG\n3\n", "Work Directory: ",
+       "W\nQ\nR\n3\ny\nn\ny\n\n\n\nL\nH\n\n\n\n\nLOG\n0\n\n\n5\n",
+       "SYSTEM      = WILDCAT3\r\nWORK        = W\r\nQWKDIR      = Q\r\n"
+       "REPDIR      = R\r\nPACKER      = ARJ a ! , ARJ e -y !\r\n"
+       "APPEND      = Y\r\nATFILTER    = N\r\nVERBOSE     = Y\r\n"
+       "LOCSYSOP    = L\r\nHUBSYSOP    = H\r\nLOGFILE     = LOG\r\n"
+       "ATTLIMIT    = 0\r\n"},
+  };
+  for (const auto& first_command : firsts) {
+    write_file("L.CFG", old);
+    fs::remove(path("L.CFG.bak"));
+    child_process first = start();
+    send_input(first, first_command.typed);
+    ASSERT_TRUE(wait_for_output(first, first_command.waits_at, 10))
+        << first_command.name;
+    ASSERT_TRUE(wait_until_sleeping(first, 10)) << first_command.name;
+    // The first session's backup, of a Create, is the file as it was.
+    const std::string backup = read_file("L.CFG.bak");
+    for (const auto& c : other_commands) {
+      child_result second = run(std::string(c.typed) + "L.CFG" + c.after);
+      EXPECT_EQ(second.status, 1) << first_command.name << ", " << c.name;
+      EXPECT_BYTES_EQ(second.error, *c.told)
+          << first_command.name << ", " << c.name;
+      EXPECT_TRUE(exists("L.CFG")) << first_command.name << ", " << c.name;
+    }
+    EXPECT_BYTES_EQ(read_file("L.CFG.bak"), backup) << first_command.name;
+    send_input(first, first_command.rest);
+    close_input(first);
+    child_result result = finish_child(first, 10);
+    EXPECT_EQ(result.status, 0) << first_command.name;
+    // Every answer of the first session is in the file.
+    EXPECT_BYTES_EQ(read_file("L.CFG"), first_command.written)
+        << first_command.name;
   }
-  EXPECT_FALSE(exists("L.CFG.bak"));
-  send_input(first, "n\n\n\n\n5\n");
-  close_input(first);
-  child_result result = finish_child(first, 10);
-  EXPECT_EQ(result.status, 0);
-  // Every answer of the first session is in the file.
-  EXPECT_BYTES_EQ(read_file("L.CFG"), old + repeated(block_lines, 2));
 }
 
 TEST_F(ZephTest, EveryCommandRefusesAFileThatAnotherProgramLocks) {
