@@ -53,7 +53,18 @@ file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" zeph_copyright
      REGEX "^Copyright " LIMIT_COUNT 1)
 configure_file(src/zeph.rc.in zeph.rc @ONLY)
 add_library(zeph_version_resource OBJECT "${PROJECT_BINARY_DIR}/zeph.rc")
+set_property(SOURCE "${PROJECT_BINARY_DIR}/zeph.rc" APPEND PROPERTY
+             OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/src/zeph.exe.manifest")
 target_link_libraries(zeph PRIVATE zeph_version_resource)
+
+# The oldest Windows that zeph.exe runs on, in its header: Vista (6.0), the
+# first with CancelSynchronousIo, which stops a read of the console at
+# Ctrl-C, and GetTickCount64, which the thread library that MinGW links in
+# calls. Without this the header would name Windows 2000 or XP, which would
+# start it and then fail on the first call they lack.
+target_link_options(zeph PRIVATE
+  -Wl,--major-os-version,6,--minor-os-version,0
+  -Wl,--major-subsystem-version,6,--minor-subsystem-version,0)
 
 # The .zip holds zeph.exe at its top beside four Windows text files (see
 # cmake/windows_text.cmake): the operator's README, the Windows manual, an
