@@ -1,15 +1,43 @@
 #include "app/file_commands.h"
 
 #include "config_file/config_reader.h"
+#include "console/screen.h"
 #include "dialogs/answers_for_file.h"
+#include "files/file_name.h"
+
+namespace {
+
+// Returns the code page 437 name of the file that argument names, in
+// buffer; tells and returns nullptr when it has none.
+const char* name_of(const char* argument, char (&buffer)[256]) {
+  const char* name = command_line_name(argument, buffer, sizeof buffer);
+  if (name != nullptr) return name;
+  write_error("zeph: ");
+  write_error(argument);
+  write_error(": the name has a character that code page 437 lacks\n");
+  return nullptr;
+}
+
+}  // namespace
 
 int check_files(const char* const* names, int count) {
   int status = 0;
   for (int i = 0; i < count; ++i) {
-    config_reading found = check_config_file(names[i]);
+    char buffer[256];
+    const char* name = name_of(names[i], buffer);
+    if (name == nullptr) {
+      status = 1;
+      continue;
+    }
+    config_reading found = check_config_file(name);
     if (found.unreadable || found.errors) status = 1;
   }
   return status;
 }
 
-int answer_file(const char* name) { return write_answers_for(name); }
+int answer_file(const char* argument) {
+  char buffer[256];
+  const char* name = name_of(argument, buffer);
+  if (name == nullptr) return 1;
+  return write_answers_for(name);
+}

@@ -12,3 +12,8 @@ const char* system_file_name(const file_name& name, system_name& buffer) {
   buffer[encode_utf8(name.text, size, buffer)] = '\0';
   return &buffer[0];
 }
+
+const char* command_line_name(const char* argument, char* /*buffer*/,
+                              std::size_t /*capacity*/) {
+  return argument;
+}

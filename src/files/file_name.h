@@ -6,6 +6,8 @@
 #ifndef ZEPH_FILES_FILE_NAME_H_
 #define ZEPH_FILES_FILE_NAME_H_
 
+#include <cstddef>
+
 #ifdef _WIN32
 using system_char = wchar_t;
 #else
@@ -36,5 +38,14 @@ using system_name = system_char[3 * 255 + 1];
 // and the bytes as they are otherwise. The result is name's text itself or
 // lies in buffer; nullptr when the name is too long.
 const system_char* system_file_name(const file_name& name, system_name& buffer);
+
+// Returns the code page 437 text of a name that the command line gave, the
+// name of the same file as the dialogs name files: on POSIX argument itself,
+// whose bytes name the file as they are; on Windows, where the command line
+// comes in the ANSI code page, its conversion in buffer, of capacity bytes.
+// Returns nullptr when the name has a character that code page 437 lacks or
+// does not fit.
+const char* command_line_name(const char* argument, char* buffer,
+                              std::size_t capacity);
 
 #endif  // ZEPH_FILES_FILE_NAME_H_

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "files/file_name.h"
 #include "files/input_file.h"
 
 namespace {
@@ -13,9 +14,11 @@ int last_error = 0;
 }  // namespace
 
 bool open_input_file(const char* name, os_file* file) {
+  system_name buffer;
+  const char* path = system_file_name({name, name_origin::bytes}, buffer);
   int fd = -1;
   do {
-    fd = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     last_error = errno;

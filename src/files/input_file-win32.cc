@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "files/file_name.h"
 #include "files/input_file.h"
 
 namespace {
@@ -14,11 +15,16 @@ HANDLE handle_of(os_file file) {
 }  // namespace
 
 bool open_input_file(const char* name, os_file* file) {
-  // The name as the command line gave it, in the ANSI code page, which the
-  // narrow call reads it in. Shared for writing too: a file that a session
-  // is writing can still be checked.
+  system_name buffer;
+  const wchar_t* path = system_file_name({name, name_origin::bytes}, buffer);
+  if (path == nullptr) {
+    last_error = ERROR_FILENAME_EXCED_RANGE;
+    return false;
+  }
+  // Shared for writing too: a file that a session is writing can still be
+  // checked.
   HANDLE handle =
-      CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     last_error = GetLastError();

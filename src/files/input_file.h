@@ -1,6 +1,6 @@
 // Reading a file from its start, a block at a time, as the configuration
-// reader does: raw calls, unbuffered. The name is the one the command line
-// gave, as the operating system gave it. input_file-posix.cc and
+// reader does: raw calls, unbuffered. The name is code page 437 text, its
+// bytes as they came (files/file_name.h). input_file-posix.cc and
 // input_file-win32.cc implement it; testing/file_system_fake.cc stands in
 // for both in the tests and the fuzzer.
 #ifndef ZEPH_FILES_INPUT_FILE_H_

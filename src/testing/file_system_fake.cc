@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/delete_file.h"
+#include "files/file_name.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
 
@@ -365,3 +366,9 @@ void close_input_file(os_file file) {
 }
 
 const char* input_file_error() { return input_error; }
+
+const char* command_line_name(const char* argument, char* /*buffer*/,
+                              std::size_t /*capacity*/) {
+  // Names are the fake file system's bytes, as on POSIX.
+  return argument;
+}
