@@ -402,6 +402,16 @@ void check_event(const session& s, fake_console console,
   if (!ended.by_interrupt) {
     fail("no end by interrupt", "status " + std::to_string(ended.status));
   }
+  // One change is the operator's due: an Add interrupted before its
+  // confirmation removes the empty file that its own open made, since the
+  // operator never agreed to add to it.
+  for (auto file = snapshot.begin(); file != snapshot.end();) {
+    if (file->second.empty() && ended.files.count(file->first) == 0) {
+      file = snapshot.erase(file);
+    } else {
+      ++file;
+    }
+  }
   if (ended.files != snapshot) {
     fail("a file changed after the last wait before the interrupt",
          files_difference(snapshot, ended.files));
