@@ -43,8 +43,7 @@ session_result check(const std::string& content, std::size_t read_size,
   fake_files_reset();
   fake_put_file(name, content);
   fake_set_read_size(read_size);
-  session_result run =
-      run_call({}, [&] { *found = check_config_file(name); });
+  session_result run = run_call({}, [&] { *found = check_config_file(name); });
   if (!run.problems.empty()) fail("a check went wrong", run.problems);
   return run;
 }
@@ -86,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   config_reading whole;
   config_reading cut;
-  session_result by_whole = check(content, static_cast<std::size_t>(-1), &whole);
+  session_result by_whole =
+      check(content, static_cast<std::size_t>(-1), &whole);
   session_result by_cut = check(content, read_size, &cut);
   if (by_whole.error != by_cut.error) {
     fail("the diagnostics differ between whole reads and reads of " +
@@ -99,8 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (!by_whole.output.empty()) fail("output from a check", by_whole.output);
   bool told_error = check_diagnostics(by_whole.error);
   if (told_error != whole.errors) {
-    fail("an error found but not told, or told but not found",
-         by_whole.error);
+    fail("an error found but not told, or told but not found", by_whole.error);
   }
 
   fake_files_reset();

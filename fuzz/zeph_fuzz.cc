@@ -179,7 +179,6 @@ bool is_control(char c) {
 void check_line(const std::string& name, const std::string& line,
                 bool at_terminal) {
   if (line.empty()) return;
-  constexpr std::size_t key_columns = 12;
   std::size_t key_length = 0;
   while (key_length < line.size() && is_key_letter(line[key_length])) {
     ++key_length;

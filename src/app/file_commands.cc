@@ -35,9 +35,9 @@ int check_files(const char* const* names, int count) {
   return status;
 }
 
-int answer_file(const char* argument) {
+int answer_file(const char* name) {
   char buffer[256];
-  const char* name = name_of(argument, buffer);
-  if (name == nullptr) return 1;
-  return write_answers_for(name);
+  const char* text = name_of(name, buffer);
+  if (text == nullptr) return 1;
+  return write_answers_for(text);
 }
