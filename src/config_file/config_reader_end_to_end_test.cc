@@ -41,6 +41,12 @@ TEST_F(ZephTest, CheckIsSilentForASoundFileAndTellsEachProblemOfTheOthers) {
             0u)
       << all.error;
 
+  // A file that cannot be read fails the call, whatever the others are.
+  child_result missing =
+      run_with(directory_, {"--check", "MISSING.CFG", "GOOD.CFG"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.error.rfind("zeph: MISSING.CFG: ", 0), 0u) << missing.error;
+
   write_file("BLOCKS.CFG", block_lines);
   child_result warned = run_with(directory_, {"--check", "BLOCKS.CFG"});
   EXPECT_EQ(warned.status, 0);
