@@ -410,6 +410,15 @@ constexpr escape_key escape_keys[] = {
     {"b", key_action::word_left},
 };
 
+// Returns true when byte, the length-th after the ESC of an ESC [ sequence,
+// is not its last. The Linux console's F1 to F5 are ESC [ [ and a
+// letter, and rxvt ends the shifted keys with a $, which would otherwise
+// take the next key in.
+bool sequence_goes_on(unsigned char byte, std::size_t length) {
+  if (length == 2 && byte == '[') return true;
+  return byte >= 0x20 && byte <= 0x3f && byte != '$';
+}
+
 // Takes what follows an ESC into sequence, at most capacity bytes of it (the
 // rest of a longer one is taken and dropped): after ESC [ its parameter and
 // intermediate bytes to the final one, after ESC O one byte more, else the
@@ -422,7 +431,7 @@ std::size_t take_escape_sequence(char* sequence, std::size_t capacity) {
     ++length;
     bool goes_on = length == 1
                        ? (byte == '[' || byte == 'O')
-                       : sequence[0] == '[' && byte >= 0x20 && byte <= 0x3f;
+                       : sequence[0] == '[' && sequence_goes_on(byte, length);
     if (!goes_on) return std::min(length, capacity);
   }
   return 0;

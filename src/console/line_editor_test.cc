@@ -146,6 +146,9 @@ TEST(LineEditorTest, KeysEditTheAnswer) {
       {"F1 dropped whole", "a\x1bOPb\r", "ab"},
       {"Shift-Left dropped whole", "ab\x1b[1;2Dc\r", "abc"},
       {"Alt and a letter dropped", "a\x1bxb\r", "ab"},
+      {"F1 of the Linux console dropped whole", "a\x1b[[Ab\r", "ab"},
+      {"F5 of the Linux console dropped whole", "a\x1b[[Eb\r", "ab"},
+      {"Shift-F11 of rxvt dropped whole", "a\x1b[23$b\r", "ab"},
       {"a control key and a NUL dropped",
        std::string("a\x12\0"
                    "b\r",
