@@ -439,6 +439,13 @@ std::size_t take_escape_sequence(char* sequence, std::size_t capacity) {
 
 // Takes the rest of a key that starts with ESC.
 key read_escape() {
+  unsigned char first = 0;
+  if (!next_byte(&first)) return {key_action::input_ended, 0, false};
+  --keys_start;
+  // The Escape key alone, and then a key that sends a control byte (Enter,
+  // Backspace, an arrow's own ESC): the Escape dropped, that key taken as
+  // itself, never swallowed or its sequence typed.
+  if (first < 0x20 || first == 0x7f) return {key_action::unknown, 0, false};
   char sequence[8];
   std::size_t length = take_escape_sequence(sequence, sizeof sequence);
   if (length == 0) return {key_action::input_ended, 0, false};

@@ -149,6 +149,15 @@ TEST(LineEditorTest, KeysEditTheAnswer) {
       {"F1 of the Linux console dropped whole", "a\x1b[[Ab\r", "ab"},
       {"F5 of the Linux console dropped whole", "a\x1b[[Eb\r", "ab"},
       {"Shift-F11 of rxvt dropped whole", "a\x1b[23$b\r", "ab"},
+      {"Escape, then an arrow", "ab\x1b" + left + "c\r", "acb"},
+      {"Escape, then Enter",
+       "ab\x1b\r\x7f"
+       "c\r",
+       "ab"},
+      {"Escape, then Backspace",
+       "ab\x1b\x7f"
+       "c\r",
+       "ac"},
       {"a control key and a NUL dropped",
        std::string("a\x12\0"
                    "b\r",
