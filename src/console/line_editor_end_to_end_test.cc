@@ -237,6 +237,31 @@ TEST_F(ZephTest, CtrlZAndFgAtATerminalKeepTheHalfTypedLine) {
   finish_child(child, 10);
 }
 
+TEST_F(ZephTest, KeysTypedWhileStoppedAtATerminalComeAfterTheLineDrawnAgain) {
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
+  child_options options = on_terminal();
+  options.job_control = true;
+  child_process child = start(options);
+  send_input(child, "1\rT.CFG\r3\r");
+  ASSERT_TRUE(wait_for_output(child, work_question, 10));
+  send_input(child, "WO");
+  ASSERT_TRUE(wait_for_output(child, work_question + "WO", 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  send_input(child, "\x1a");  // Ctrl-Z
+  ASSERT_TRUE(wait_until_stopped(child, 10));
+  send_input(child, "RK\r");
+  send_signal(child, SIGCONT);  // fg
+  EXPECT_TRUE(wait_for_output(
+      child, work_question + "WO\n" + work_question + "WORK\n", 10))
+      << testing::PrintToString(child.output_text);
+  ASSERT_TRUE(wait_for_output(child, "QWK Directory: ", 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  EXPECT_BYTES_EQ(read_file("T.CFG"),
+                  "SYSTEM      = WILDCAT3\r\nWORK        = WORK\r\n");
+  send_input(child, "\x04");
+  finish_child(child, 10);
+}
+
 TEST_F(ZephTest, AtATerminalThatEditsTheModesComeBackOnEveryWayOut) {
   if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const struct {

@@ -29,7 +29,9 @@
 // throw away what a read took. It is blocked but in the terminal's wait for
 // input, a ppoll() that unblocks it atomically: arriving there or before,
 // it ends the wait, its handler notes it, and the reader asks the question
-// again with what was typed of the line so far. SIGWINCH, where the program
+// again with what was typed of the line so far; one that a ppoll finding
+// typing ready did not let through is let through right after it, before
+// any of that typing is taken. SIGWINCH, where the program
 // edits the line itself, is let through the same wait alone, so that the
 // line is drawn again for the new width. SIGTSTP (Ctrl-Z) gives the
 // terminal its own modes back for the stop, and the dialog's are set again
@@ -228,6 +230,20 @@ void install_wait_handler(int signal_number, void (*handler)(int)) {
   sigdelset(&wait_mask, signal_number);
 }
 
+// Lets through a SIGCONT that is waiting, blocked: one that came while the
+// program was stopped in a handler waits so, and a ppoll that finds typing
+// ready returns without letting it through, so that what was typed would be
+// taken before the line is drawn again.
+void take_waiting_continue() {
+  sigset_t waiting;
+  if (sigpending(&waiting) != 0 || sigismember(&waiting, SIGCONT) != 1) return;
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, SIGCONT);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  sigprocmask(SIG_BLOCK, &just_this, nullptr);
+}
+
 // Waits until the terminal on standard input has typing, or ends, or a
 // SIGCONT arrives. Returns false with *event set when there is nothing to
 // read now.
@@ -240,6 +256,7 @@ bool wait_for_typing(input_event* event) {
       *event = input_event::interrupted;
       return false;
     }
+    take_waiting_continue();
     if (continue_received != 0) {
       continue_received = 0;
       resize_received = 0;  // the continue draws the line afresh anyway
