@@ -262,6 +262,44 @@ TEST_F(ZephTest, KeysTypedWhileStoppedAtATerminalComeAfterTheLineDrawnAgain) {
   finish_child(child, 10);
 }
 
+TEST_F(ZephTest, CtrlZBgAndFgAtATerminalDrawTheLineAgainInTheEditorsModes) {
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
+  child_options options = on_terminal();
+  options.job_control = true;
+  child_process child = start(options);
+  send_input(child, "1\rB.CFG\r3\r");
+  ASSERT_TRUE(wait_for_output(child, work_question, 10));
+  send_input(child, "WO");
+  ASSERT_TRUE(wait_for_output(child, work_question + "WO", 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  send_input(child, "\x1a");  // Ctrl-Z
+  ASSERT_TRUE(wait_until_stopped(child, 10));
+  take_terminal_from_job(child);
+  send_signal(child, SIGCONT);  // bg
+  ASSERT_TRUE(wait_for_output(
+      child, work_question + "WO\n" + work_question + "WO", 10));
+  // A line typed for the shell, which the job reaches for in the background
+  // and is stopped at.
+  send_input(child, "RK\n");
+  ASSERT_TRUE(wait_until_stopped(child, 10));
+  bring_job_to_foreground(child);  // fg
+  // The line again, in the editor's modes, before any key is taken.
+  EXPECT_TRUE(wait_for_output(child,
+                              work_question + "WO\n" + work_question + "WO\n" +
+                                  work_question + "WORK\n",
+                              10))
+      << testing::PrintToString(child.output_text);
+  ASSERT_TRUE(wait_for_output(child, "QWK Directory: ", 10));
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  termios mode{};
+  ASSERT_TRUE(read_terminal_mode(child, &mode));
+  EXPECT_EQ(mode.c_lflag & ICANON, 0u) << "the editor's modes";
+  EXPECT_BYTES_EQ(read_file("B.CFG"),
+                  "SYSTEM      = WILDCAT3\r\nWORK        = WORK\r\n");
+  send_input(child, "\x04");
+  finish_child(child, 10);
+}
+
 TEST_F(ZephTest, AtATerminalThatEditsTheModesComeBackOnEveryWayOut) {
   if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const struct {

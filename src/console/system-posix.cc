@@ -35,9 +35,11 @@
 // edits the line itself, is let through the same wait alone, so that the
 // line is drawn again for the new width. SIGTSTP (Ctrl-Z) gives the
 // terminal its own modes back for the stop, and the dialog's are set again
-// after it. The typing is handed up as the terminal gave it, UTF-8 bytes
-// that console/typing.cc or the line editor decodes; the output to a
-// terminal is turned from code page 437 into UTF-8 here.
+// after it; SIGTTIN, a read of the terminal in the background (after bg),
+// stops the same way, and its read ends at the continue. The typing is handed
+// up as the terminal gave it, UTF-8 bytes that console/typing.cc or the line
+// editor decodes; the output to a terminal is turned from code page 437 into
+// UTF-8 here.
 #include "console/system-posix.h"
 
 #include <errno.h>
@@ -179,30 +181,33 @@ void install_handler(int signal_number) {
   sigaction(signal_number, &action, nullptr);
 }
 
-void install_stop_handler();
+void install_stop_handler(int signal_number);
 
 // At SIGTSTP (Ctrl-Z), gives the operator back the terminal's own modes for
 // the stop, stops as SIGTSTP does, and takes the dialog's again after the
 // continue. Where the stop cannot happen (a group with no shell above it),
-// the program goes on at once, as it would have.
-void on_stop(int) {
+// the program goes on at once, as it would have. At SIGTTIN, a read of the
+// terminal in the background (after bg), the same: the stop's default
+// would leave the read to go on after fg in the modes of whoever had the
+// terminal, the line not drawn again until a line was typed.
+void on_stop(int signal_number) {
   int saved_errno = errno;
   terminal_restore_modes();
-  signal(SIGTSTP, SIG_DFL);
+  signal(signal_number, SIG_DFL);
   sigset_t just_this;
   sigemptyset(&just_this);
-  sigaddset(&just_this, SIGTSTP);
+  sigaddset(&just_this, signal_number);
   sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-  raise(SIGTSTP);
+  raise(signal_number);
   // Continued. SIGCONT, held back meanwhile, asks the question again once
   // this returns.
   sigprocmask(SIG_BLOCK, &just_this, nullptr);
-  install_stop_handler();
+  install_stop_handler(signal_number);
   terminal_set_dialog_modes();
   errno = saved_errno;
 }
 
-void install_stop_handler() {
+void install_stop_handler(int signal_number) {
   struct sigaction action {};
   action.sa_handler = on_stop;
   // No handler jumps out of this one.
@@ -210,8 +215,10 @@ void install_stop_handler() {
   add_interrupts(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGCONT);
   sigaddset(&action.sa_mask, SIGWINCH);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &action, nullptr);
+  // The read that SIGTTIN stopped ends at the continue, so that the reader
+  // comes back to the wait, where SIGCONT draws the line again.
+  action.sa_flags = signal_number == SIGTTIN ? 0 : SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
 }
 
 // Installs handler for signal_number, to end the terminal's wait for input:
@@ -476,7 +483,9 @@ void system_start() {
   if (input_terminal) install_wait_handler(SIGCONT, on_continue);
   if (reads_keys) install_wait_handler(SIGWINCH, on_resize);
   // A stop that was ignored at the start stays ignored too.
-  if (input_terminal && !ignored_at_start(SIGTSTP)) install_stop_handler();
+  for (int stop : {SIGTSTP, SIGTTIN}) {
+    if (input_terminal && !ignored_at_start(stop)) install_stop_handler(stop);
+  }
   // When the reader of our output goes away ("zeph < answers | head"), the
   // dialog must still finish the file: a failed write is only a failed write.
   signal(SIGPIPE, SIG_IGN);

@@ -147,10 +147,29 @@ bool make_full_pipe(int (&ends)[2]) {
   fail_in_child(plan, start_step::exec);
 }
 
+// The job's process group, in the process that runs it as a shell would.
+volatile pid_t job_group = 0;
+
+// At SIGUSR1, the terminal taken from the job, as a shell takes it back when
+// its job stops or goes on in the background.
+void take_terminal(int) { tcsetpgrp(STDIN_FILENO, getpgrp()); }
+
+// At SIGUSR2, the terminal given back to the job and the job continued, as
+// fg does.
+void give_terminal(int) {
+  tcsetpgrp(STDIN_FILENO, job_group);
+  kill(-job_group, SIGCONT);
+}
+
 // Runs in the child that forkpty made, the terminal's session leader: starts
 // the program as a shell starts a job, in a process group of its own that
-// holds the terminal, then waits for it and ends as it ended.
+// holds the terminal, then waits for it and ends as it ended. Meanwhile it
+// takes the terminal and gives it back at a test's word, as a shell does.
 [[noreturn]] void run_as_job(const launch& plan) {
+  // Before the fork, so that no word from the test can come too early; the
+  // program's exec puts both back to their default.
+  signal(SIGUSR1, take_terminal);
+  signal(SIGUSR2, give_terminal);
   pid_t program = fork();
   if (program < 0) fail_in_child(plan, start_step::terminal);
   if (program == 0) {
@@ -163,6 +182,9 @@ bool make_full_pipe(int (&ends)[2]) {
     signal(SIGTTOU, SIG_DFL);
     become_command(plan);
   }
+  job_group = program;
+  // A shell out of the foreground sets the terminal's foreground unstopped.
+  signal(SIGTTOU, SIG_IGN);
   // The program's exec, or its failure, is what the test waits for.
   close(plan.report);
   int status = 0;
@@ -576,6 +598,40 @@ void resize_terminal(const child_process& child, unsigned short columns) {
   if (ioctl(child.output, TIOCSWINSZ, &size) != 0) {
     ADD_FAILURE() << "TIOCSWINSZ: " << std::strerror(errno);
   }
+}
+
+namespace {
+
+// Tells the process that runs the child as a job to take or give the
+// terminal with signal_number, and waits until the terminal's foreground is
+// group.
+void move_terminal(const child_process& child, int signal_number, pid_t group) {
+  if (child.program <= 0 || child.ended) {
+    ADD_FAILURE() << "no job to move the terminal of";
+    return;
+  }
+  if (kill(child.pid, signal_number) != 0) {
+    ADD_FAILURE() << "kill: " << std::strerror(errno);
+    return;
+  }
+  double deadline = seconds_now() + 10;
+  while (tcgetpgrp(child.output) != group) {
+    if (seconds_now() > deadline) {
+      ADD_FAILURE() << "the terminal's foreground did not move";
+      return;
+    }
+    poll(nullptr, 0, 2);
+  }
+}
+
+}  // namespace
+
+void take_terminal_from_job(const child_process& child) {
+  move_terminal(child, SIGUSR1, child.pid);
+}
+
+void bring_job_to_foreground(const child_process& child) {
+  move_terminal(child, SIGUSR2, child.program);
 }
 
 void send_signal(const child_process& child, int signal_number) {

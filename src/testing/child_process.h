@@ -153,6 +153,14 @@ void hang_up(child_process& child);
 // wider or narrower does; the terminal sends SIGWINCH.
 void resize_terminal(const child_process& child, unsigned short columns);
 
+// With job_control: takes the terminal from the job, as a shell does when
+// the job stops or goes on in the background (bg); the job is not told.
+void take_terminal_from_job(const child_process& child);
+
+// With job_control: gives the terminal back to the job and continues it, as
+// fg does.
+void bring_job_to_foreground(const child_process& child);
+
 // Sends signal_number to the child.
 void send_signal(const child_process& child, int signal_number);
 
