@@ -151,6 +151,13 @@ void write_move(std::size_t count, char letter) {
 
 void ring_bell() { write_sequence("\a"); }
 
+// Tells the system how many rows of what was drawn lie below the cursor.
+void note_rows_below() {
+  std::size_t row = shown_cursor / columns;
+  std::size_t end_row = shown_end / columns;
+  system_note_rows_below_cursor(end_row > row ? end_row - row : 0);
+}
+
 // Moves the terminal's cursor to column target of the line's layout.
 void move_to(std::size_t target) {
   std::size_t row = shown_cursor / columns;
@@ -167,6 +174,7 @@ void move_to(std::size_t target) {
     write_move(column - target_column, 'D');
   }
   shown_cursor = target;
+  note_rows_below();
 }
 
 // After text that ended in the last column, takes the cursor to the next
@@ -691,6 +699,7 @@ void finish_line() {
   move_cursor(line.length);
   // A line that ends in the last column has its next row already.
   if (shown_cursor == 0 || shown_cursor % columns != 0) write_sequence("\n");
+  system_note_rows_below_cursor(0);
 }
 
 // Returns how the line ends up as an answer, copied into answer.

@@ -300,6 +300,41 @@ TEST_F(ZephTest, CtrlZBgAndFgAtATerminalDrawTheLineAgainInTheEditorsModes) {
   finish_child(child, 10);
 }
 
+TEST_F(ZephTest, CtrlZAndCtrlCLeaveTheRowsOfAWrappedLineBelowTheCursor) {
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
+  // At 40 columns the question's 16 and 50 letters take two rows; Home
+  // goes up to the first.
+  const std::string home = "\x1b[1A\x1b[10D";
+  for (bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "Ctrl-Z" : "Ctrl-C");
+    child_options options = on_terminal();
+    options.columns = 40;
+    options.job_control = true;
+    child_process child = start(options);
+    send_input(child, "1\rL.CFG\r3\r");
+    ASSERT_TRUE(wait_for_output(child, work_question, 10));
+    send_input(child, std::string(50, 'A') + "\x01");
+    ASSERT_TRUE(wait_for_output(child, home, 10));
+    ASSERT_TRUE(wait_until_sleeping(child, 10));
+    if (stop) {
+      send_input(child, "\x1a");
+      ASSERT_TRUE(wait_until_stopped(child, 10));
+      send_signal(child, SIGCONT);
+      // Down to the line's last row for the shell's word, below the rest.
+      EXPECT_TRUE(wait_for_output(child, home + "\n\n" + work_question, 10))
+          << testing::PrintToString(child.output_text);
+      send_input(child, "\x04");
+      finish_child(child, 10);
+    } else {
+      send_input(child, "\x03");
+      finish_child(child, 10);
+      // Below the line's last row, for the shell's prompt.
+      EXPECT_BYTES_EQ(child.output_text.substr(child.output_text.rfind(home)),
+                      home + "\n\n");
+    }
+  }
+}
+
 TEST_F(ZephTest, AtATerminalThatEditsTheModesComeBackOnEveryWayOut) {
   if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const struct {

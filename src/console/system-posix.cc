@@ -86,6 +86,8 @@ int input_error = 0;
 int output_error = 0;
 // Whether SIGHUP ends the program: not when it was ignored at the start.
 bool hangup_handled = false;
+// The rows of the line being edited below the terminal's cursor.
+volatile sig_atomic_t rows_below_cursor = 0;
 
 constexpr sig_atomic_t zone_none = 0;
 constexpr sig_atomic_t zone_blocking = 1;  // ended by an interrupt
@@ -183,6 +185,22 @@ void install_handler(int signal_number) {
 
 void install_stop_handler(int signal_number);
 
+// Writes count line breaks to standard output, as many as fit in a write of
+// a few rows, when it takes them now: neither a stop nor the end may wait
+// for a standard output that nobody reads.
+void write_line_breaks_now(sig_atomic_t count) {
+  char breaks[64];
+  std::size_t size = 0;
+  while (size < sizeof breaks && static_cast<sig_atomic_t>(size) < count) {
+    breaks[size++] = '\n';
+  }
+  if (size == 0) return;
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  if (poll(&output, 1, 0) != 1 || (output.revents & POLLOUT) == 0) return;
+  ssize_t ignored = write(STDOUT_FILENO, breaks, size);
+  static_cast<void>(ignored);
+}
+
 // At SIGTSTP (Ctrl-Z), gives the operator back the terminal's own modes for
 // the stop, stops as SIGTSTP does, and takes the dialog's again after the
 // continue. Where the stop cannot happen (a group with no shell above it),
@@ -192,6 +210,13 @@ void install_stop_handler(int signal_number);
 // terminal, the line not drawn again until a line was typed.
 void on_stop(int signal_number) {
   int saved_errno = errno;
+  // Down to the line's last row, where the shell's word about the stop
+  // starts a row below it. A read in the background has nothing on the
+  // screen of the one in the foreground to go down from.
+  if (signal_number == SIGTSTP) {
+    write_line_breaks_now(rows_below_cursor);
+    rows_below_cursor = 0;
+  }
   terminal_restore_modes();
   signal(signal_number, SIG_DFL);
   sigset_t just_this;
@@ -502,6 +527,11 @@ bool system_console_edits_lines() { return false; }
 
 bool system_terminal_reads_keys() { return reads_keys; }
 
+void system_note_rows_below_cursor(std::size_t rows) {
+  // Beyond what one write of line breaks takes, the count matters no more.
+  rows_below_cursor = static_cast<sig_atomic_t>(rows < 64 ? rows : 64);
+}
+
 int system_terminal_columns() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
@@ -559,10 +589,7 @@ void system_write_line_break_at_interrupt() {
   // Once, outside the blocking zones: the interrupt has arrived already.
   // Only when standard output takes it now: a pipe that nobody reads must
   // not hold the program's end, which the interrupt asked for.
-  pollfd output{STDOUT_FILENO, POLLOUT, 0};
-  if (poll(&output, 1, 0) != 1 || (output.revents & POLLOUT) == 0) return;
-  ssize_t ignored = write(STDOUT_FILENO, "\n", 1);
-  static_cast<void>(ignored);
+  write_line_breaks_now(rows_below_cursor + 1);
 }
 
 bool system_interrupted() { return received_signal != 0; }

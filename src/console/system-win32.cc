@@ -178,6 +178,9 @@ bool system_terminal_reads_keys() { return false; }
 
 int system_terminal_columns() { return 0; }
 
+// The console edits its own lines.
+void system_note_rows_below_cursor(std::size_t /*rows*/) {}
+
 input_encoding system_input_encoding() {
   return input_console ? input_encoding::utf16 : input_encoding::code_page_437;
 }

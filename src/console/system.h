@@ -47,6 +47,11 @@ bool system_terminal_reads_keys();
 // it is not known.
 int system_terminal_columns();
 
+// Notes how many rows of the line being edited lie below the terminal's
+// cursor, so that a stop (Ctrl-Z) and an interrupt put the shell's next
+// word below the line, not over the rest of it.
+void system_note_rows_below_cursor(std::size_t rows);
+
 // Returns true when a read of standard input would have to wait for the
 // operator. What the reader above holds of a cut character is not asked.
 bool system_input_would_wait();
@@ -95,7 +100,7 @@ const char* system_output_error();
 // Writes a line break to standard output once, whatever interrupt arrived,
 // without waiting for a standard output that cannot take it: the last word
 // of a program that an interrupt ends, so that the shell's prompt starts on
-// a line of its own.
+// a line of its own, below all of the line being edited.
 void system_write_line_break_at_interrupt();
 
 // Returns true once an interrupt has arrived.

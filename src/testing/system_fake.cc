@@ -142,6 +142,8 @@ bool system_terminal_reads_keys() { return console.reads_keys; }
 
 int system_terminal_columns() { return console.columns; }
 
+void system_note_rows_below_cursor(std::size_t /*rows*/) {}
+
 bool directory_open(const char* directory) {
   listed = directory;
   if (!listed.empty() && listed.back() != '/') listed += '/';
