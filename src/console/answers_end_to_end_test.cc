@@ -13,6 +13,7 @@
 #include "testing/end_to_end.h"
 #include "testing/expect_bytes.h"
 #include "testing/sessions.h"
+#include "testing/utf16.h"
 
 namespace end_to_end {
 namespace {
@@ -28,25 +29,6 @@ TEST_F(ZephTest, APipedAnswerIsTakenByteForByte) {
   std::string expected = example_file;
   expected.replace(expected.find("Local Operator"), 14, bytes);
   EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG"), expected);
-}
-
-// Returns the UTF-16LE bytes of UTF-8 text of characters below U+10000.
-std::string utf16le(const std::string& utf8) {
-  std::string bytes;
-  for (std::size_t i = 0; i < utf8.size();) {
-    auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : 3;
-    unsigned code = length == 1   ? lead
-                    : length == 2 ? lead & 0x1fu
-                                  : lead & 0x0fu;
-    for (std::size_t k = 1; k < length; ++k) {
-      code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3fu);
-    }
-    i += length;
-    bytes += static_cast<char>(code & 0xff);
-    bytes += static_cast<char>(code >> 8);
-  }
-  return bytes;
 }
 
 TEST_F(ZephTest, AnAnswerFileInUnicodeMakesTheFileTypingMakes) {
@@ -67,7 +49,7 @@ TEST_F(ZephTest, AnAnswerFileInUnicodeMakesTheFileTypingMakes) {
   } cases[] = {
       {"UTF-8 with a mark", "\xef\xbb\xbf" + answers, {}},
       {"UTF-8 with --utf-8", answers, {"--utf-8"}},
-      {"UTF-16LE with a mark", "\xff\xfe" + utf16le(answers), {}},
+      {"UTF-16LE with a mark", "\xff\xfe" + utf16_of(answers, true), {}},
   };
   std::string typed_file = expected;
   if (!as_windows_program()) {

@@ -8,28 +8,10 @@
 #include "testing/end_to_end.h"
 #include "testing/expect_bytes.h"
 #include "testing/sessions.h"
+#include "testing/utf16.h"
 
 namespace end_to_end {
 namespace {
-
-// Returns the UTF-16LE bytes of UTF-8 text of characters below U+10000.
-std::string utf16le_of(const std::string& utf8) {
-  std::string bytes;
-  for (std::size_t i = 0; i < utf8.size();) {
-    auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : 3;
-    unsigned code = length == 1   ? lead
-                    : length == 2 ? lead & 0x1fu
-                                  : lead & 0x0fu;
-    for (std::size_t k = 1; k < length; ++k) {
-      code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3fu);
-    }
-    i += length;
-    bytes += static_cast<char>(code & 0xff);
-    bytes += static_cast<char>(code >> 8);
-  }
-  return bytes;
-}
 
 // The answers of a create session with a name and an operator beyond ASCII,
 // with Windows' line ends, the name's ü and ß and the operator's é and ½
@@ -63,8 +45,10 @@ TEST_F(ZephTest, AnswerFilesAsWindowsSavesThemWriteOneFile) {
       // are those of code page 437.
       {"code page 850", cp437, {"--encoding=cp850"}},
       // Windows PowerShell 5.1's Out-File and >.
-      {"UTF-16LE with a mark", "\xff\xfe" + utf16le_of(utf8), {}},
-      {"UTF-16LE without a mark", utf16le_of(utf8), {"--encoding=utf-16le"}},
+      {"UTF-16LE with a mark", "\xff\xfe" + utf16_of(utf8, true), {}},
+      {"UTF-16LE without a mark",
+       utf16_of(utf8, true),
+       {"--encoding=utf-16le"}},
       {"a mark over --encoding", "\xef\xbb\xbf" + utf8, {"--encoding=cp437"}},
   };
   for (const auto& c : cases) {

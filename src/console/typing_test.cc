@@ -10,6 +10,7 @@
 
 #include "console/prompt.h"
 #include "testing/session.h"
+#include "testing/utf16.h"
 
 namespace {
 
@@ -263,27 +264,6 @@ file_answers answers_of(const std::string& bytes, answer_encoding unmarked,
   });
   taken.output = run.output;
   return taken;
-}
-
-// Returns the UTF-16 bytes of UTF-8 text of characters below U+10000.
-std::string utf16_of(const std::string& utf8, bool little_endian) {
-  std::string bytes;
-  for (std::size_t i = 0; i < utf8.size();) {
-    auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : 3;
-    unsigned code = length == 1   ? lead
-                    : length == 2 ? lead & 0x1fu
-                                  : lead & 0x0fu;
-    for (std::size_t k = 1; k < length; ++k) {
-      code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3fu);
-    }
-    i += length;
-    char low = static_cast<char>(code & 0xff);
-    char high = static_cast<char>(code >> 8);
-    bytes += little_endian ? low : high;
-    bytes += little_endian ? high : low;
-  }
-  return bytes;
 }
 
 // Returns the code page 437 bytes of UTF-8 text that code page 437 can hold.
