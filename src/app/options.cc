@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "console/code_page.h"
 #include "console/screen.h"
 #include "console/system.h"
 
@@ -76,16 +77,21 @@ bool is(const char* argument, const char* option) {
   return std::strcmp(argument, option) == 0;
 }
 
-char lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Returns true when name is word, in any case.
 bool is_name(const char* name, const char* word) {
   for (; *name != '\0' && *word != '\0'; ++name, ++word) {
-    if (lower(*name) != *word) return false;
+    if (upper_case_letter(*name) != upper_case_letter(*word)) return false;
   }
   return *name == *word;
+}
+
+// Returns options set to refuse argument, for why.
+program_options refuse(program_options options, option_refusal why,
+                       const char* argument) {
+  options.action = option_action::refuse;
+  options.refusal = why;
+  options.refused = argument;
+  return options;
 }
 
 // The encodings that --encoding offers, by the names that iconv gives them.
@@ -114,9 +120,7 @@ bool take_encoding(const char* name, program_options& options) {
     options.encoding = known->encoding;
     return true;
   }
-  options.action = option_action::refuse;
-  options.refusal = option_refusal::unknown_encoding;
-  options.refused = name;
+  options = refuse(options, option_refusal::unknown_encoding, name);
   return false;
 }
 
@@ -138,10 +142,7 @@ program_options parse_options(int argc, const char* const* argv) {
     } else if (is(argument, encoding_option)) {
       // As GNU's tools take an option's argument: the next one.
       if (i + 1 == argc) {
-        options.action = option_action::refuse;
-        options.refusal = option_refusal::missing_argument;
-        options.refused = argument;
-        return options;
+        return refuse(options, option_refusal::missing_argument, argument);
       }
       if (!take_encoding(argv[++i], options)) return options;
     } else if (is(argument, "--strict")) {
@@ -150,12 +151,11 @@ program_options parse_options(int argc, const char* const* argv) {
       bool check = is(argument, "--check");
       options.files = argv + i + 1;
       options.file_count = argc - i - 1;
-      if (options.file_count == 0 || (!check && options.file_count > 1)) {
-        options.action = option_action::refuse;
-        options.refusal = options.file_count == 0 ? option_refusal::missing_file
-                                                  : option_refusal::extra_file;
-        options.refused = argument;
-        return options;
+      if (options.file_count == 0) {
+        return refuse(options, option_refusal::missing_file, argument);
+      }
+      if (!check && options.file_count > 1) {
+        return refuse(options, option_refusal::extra_file, argument);
       }
       options.action = check ? option_action::check : option_action::answers;
       return options;
@@ -168,10 +168,7 @@ program_options parse_options(int argc, const char* const* argv) {
       options.action = option_action::version;
       return options;
     } else {
-      options.action = option_action::refuse;
-      options.refusal = option_refusal::unknown_option;
-      options.refused = argument;
-      return options;
+      return refuse(options, option_refusal::unknown_option, argument);
     }
   }
   return options;
