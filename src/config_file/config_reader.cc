@@ -6,16 +6,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "console/code_page.h"
+#include "console/prompt.h"
 #include "console/screen.h"
 #include "files/input_file.h"
 
 namespace {
-
-// The DOS end-of-file mark: a DOS reader stops at the first one.
-constexpr char end_of_file_byte = '\x1a';
-
-// The most characters of an answer, and so of a value the dialogs write.
-constexpr std::size_t longest_value = 79;
 
 // What one read over a file keeps. The file is read a block at a time; a
 // line cut by a block's end is gathered in `carry`, as far as a line that
@@ -470,7 +466,7 @@ bool check_value(key_id key, const char* value, std::size_t size) {
       tell_error(state.line, m);
       return false;
     }
-  } else if (size > longest_value) {
+  } else if (size > longest_answer) {
     message m{};
     add(m, name_of(key));
     add(m, " value has ");
