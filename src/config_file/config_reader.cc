@@ -121,7 +121,7 @@ void add_quoted(message& m, const char* value, std::size_t size) {
   add(m, "'");
   for (std::size_t i = 0; i < size && i < longest_shown; ++i) {
     auto byte = static_cast<unsigned char>(value[i]);
-    if (byte != '\t' && (byte < 0x20 || byte == 0x7f)) {
+    if (is_control_byte(byte)) {
       char shown[2] = {'^', static_cast<char>(byte ^ 0x40)};
       add(m, shown, 2);
     } else {
@@ -515,12 +515,6 @@ bool check_value(key_id key, const char* value, std::size_t size) {
 
 // --- The lines -----------------------------------------------------------
 
-// Returns true for a byte that no value holds: a control byte other than
-// tab, or DEL.
-inline bool is_control(unsigned char byte) {
-  return (byte < 0x20 && byte != '\t') || byte == 0x7f;
-}
-
 // Returns the one key whose start of line text may begin with, told by as
 // few of its letters as tell the keys apart, or key_count.
 key_id candidate_key(const char* text) {
@@ -612,7 +606,7 @@ void tell_fault(const char* byte) {
 bool tell_control(const char* text, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     auto byte = static_cast<unsigned char>(text[i]);
-    if (!is_control(byte)) continue;
+    if (!is_control_byte(byte)) continue;
     tell_fault(text + i);
     return true;
   }
@@ -717,7 +711,7 @@ void carry_bytes(const char* begin, const char* end) {
     }
     if (byte == '\r') {
       state.carry_pending_cr = true;
-    } else if (is_control(byte) && !state.carry_has_fault) {
+    } else if (is_control_byte(byte) && !state.carry_has_fault) {
       state.carry_has_fault = true;
       state.carry_fault = *at;
     }

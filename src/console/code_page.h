@@ -18,6 +18,12 @@ constexpr char upper_case_letter(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Returns true for a byte that no answer holds as text: a control byte
+// other than tab, or DEL.
+constexpr bool is_control_byte(unsigned char byte) {
+  return (byte < 0x20 && byte != '\t') || byte == 0x7f;
+}
+
 // What converting typed text into code page 437 met besides text it stores.
 // The worse of two flaws is the greater.
 enum class input_flaw {

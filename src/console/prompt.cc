@@ -420,7 +420,7 @@ void show_answer(const char* line, std::size_t length) {
   std::size_t used = 0;
   for (std::size_t i = 0; i < length; ++i) {
     auto byte = static_cast<unsigned char>(line[i]);
-    if (byte != '\t' && (byte < 0x20 || byte == 0x7f)) {
+    if (is_control_byte(byte)) {
       shown[used++] = '^';
       shown[used++] = static_cast<char>(byte ^ 0x40);
     } else {

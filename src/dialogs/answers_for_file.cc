@@ -200,7 +200,7 @@ bool is_answer(const char* text) {
   if (size > longest_answer) return false;
   for (std::size_t i = 0; i < size; ++i) {
     auto byte = static_cast<unsigned char>(text[i]);
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7f) return false;
+    if (is_control_byte(byte)) return false;
   }
   return true;
 }
