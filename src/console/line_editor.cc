@@ -445,26 +445,6 @@ std::size_t take_escape_sequence(char* sequence, std::size_t capacity) {
   return 0;
 }
 
-// Takes the rest of a key that starts with ESC.
-key read_escape() {
-  unsigned char first = 0;
-  if (!next_byte(&first)) return {key_action::input_ended, 0, false};
-  --keys_start;
-  // The Escape key alone, and then a key that sends a control byte (Enter,
-  // Backspace, an arrow's own ESC): the Escape dropped, that key taken as
-  // itself, never swallowed or its sequence typed.
-  if (first < 0x20 || first == 0x7f) return {key_action::unknown, 0, false};
-  char sequence[8];
-  std::size_t length = take_escape_sequence(sequence, sizeof sequence);
-  if (length == 0) return {key_action::input_ended, 0, false};
-  std::string_view taken(sequence, length);
-  const escape_key* known =
-      std::find_if(std::begin(escape_keys), std::end(escape_keys),
-                   [&](const escape_key& k) { return k.sequence == taken; });
-  if (known == std::end(escape_keys)) return {key_action::unknown, 0, false};
-  return {known->action, 0, false};
-}
-
 // Takes a character of more than one byte of UTF-8, first among them.
 key read_character() {
   for (;;) {
@@ -480,6 +460,31 @@ key read_character() {
     // Cut by the read: the rest comes in the next.
     read_more_keys();
   }
+}
+
+// Takes the rest of a key that starts with ESC.
+key read_escape() {
+  unsigned char first = 0;
+  if (!next_byte(&first)) return {key_action::input_ended, 0, false};
+  --keys_start;
+  // The Escape key alone, and then a key that sends a control byte (Enter,
+  // Backspace, an arrow's own ESC): the Escape dropped, that key taken as
+  // itself, never swallowed or its sequence typed.
+  if (first < 0x20 || first == 0x7f) return {key_action::unknown, 0, false};
+  // Alt and a character beyond ASCII: dropped, all the bytes of it.
+  if (first >= 0x80) {
+    read_character();
+    return {key_action::unknown, 0, false};
+  }
+  char sequence[8];
+  std::size_t length = take_escape_sequence(sequence, sizeof sequence);
+  if (length == 0) return {key_action::input_ended, 0, false};
+  std::string_view taken(sequence, length);
+  const escape_key* known =
+      std::find_if(std::begin(escape_keys), std::end(escape_keys),
+                   [&](const escape_key& k) { return k.sequence == taken; });
+  if (known == std::end(escape_keys)) return {key_action::unknown, 0, false};
+  return {known->action, 0, false};
 }
 
 // Returns what a control byte does.

@@ -149,6 +149,10 @@ TEST(LineEditorTest, KeysEditTheAnswer) {
       {"F1 of the Linux console dropped whole", "a\x1b[[Ab\r", "ab"},
       {"F5 of the Linux console dropped whole", "a\x1b[[Eb\r", "ab"},
       {"Shift-F11 of rxvt dropped whole", "a\x1b[23$b\r", "ab"},
+      {"Alt and a letter beyond ASCII dropped whole",
+       "a\x1b\xc3\xa9"
+       "b\r",
+       "ab"},
       {"Escape, then an arrow", "ab\x1b" + left + "c\r", "acb"},
       {"Escape, then Enter",
        "ab\x1b\r\x7f"
