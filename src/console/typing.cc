@@ -167,6 +167,26 @@ bool detection_ready() {
                              unread_end - unread_start) != utf8_start::cut;
 }
 
+// Returns true when what a pipe or file of a decided encoding holds lets
+// read_input hand on a line or the end without a read.
+bool piped_ready() {
+  if (unread_start < unread_end || piped_ended) return true;
+  switch (piped) {
+    case piped_text::utf8:
+      return typing_ready(utf8_typing);
+    case piped_text::single_byte:
+      return typing_ready(code_page_typing);
+    case piped_text::utf16le:
+    case piped_text::utf16be:
+      return typing_ready(utf16_typing);
+    case piped_text::undecided:
+    case piped_text::detecting:
+    case piped_text::code_page_437:
+      break;
+  }
+  return false;
+}
+
 // Hands on the bytes of a pipe or file without a mark while none is above
 // 127, as code page 437 (ASCII is the same in every encoding offered), and
 // decides at the first byte above 127: UTF-8 when a well-formed character
@@ -358,17 +378,7 @@ bool input_decoded_from_unicode() {
 bool input_would_wait() {
   switch (system_input_encoding()) {
     case input_encoding::code_page_437:
-      if (piped == piped_text::detecting) {
-        if (detection_ready()) return false;
-        break;
-      }
-      if (unread_start < unread_end || piped_ended) return false;
-      if (piped == piped_text::utf8 && typing_ready(utf8_typing)) return false;
-      if (piped == piped_text::single_byte && typing_ready(code_page_typing)) {
-        return false;
-      }
-      if ((piped == piped_text::utf16le || piped == piped_text::utf16be) &&
-          typing_ready(utf16_typing)) {
+      if (piped == piped_text::detecting ? detection_ready() : piped_ready()) {
         return false;
       }
       break;
