@@ -167,6 +167,25 @@ bool detection_ready() {
                              unread_end - unread_start) != utf8_start::cut;
 }
 
+// Reads more of a pipe or file into unread, behind the bytes it holds,
+// which move to its start. Returns false, with *chunk the event, when the
+// read brought neither bytes nor the end.
+bool read_unread(input_chunk* chunk) {
+  std::size_t held = unread_end - unread_start;
+  std::memmove(unread, unread + unread_start, held);
+  unread_start = 0;
+  unread_end = held;
+  input_read got = system_read_input(unread + held, sizeof unread - held);
+  if (got.event == input_event::end) {
+    piped_ended = true;
+  } else if (got.event != input_event::data) {
+    *chunk = {got.event, 0, input_flaw::none};
+    return false;
+  }
+  unread_end += got.count;
+  return true;
+}
+
 // Returns true when what a pipe or file of a decided encoding holds lets
 // read_input hand on a line or the end without a read.
 bool piped_ready() {
@@ -195,16 +214,8 @@ bool piped_ready() {
 // of a read.
 bool detect_encoding(char* buffer, std::size_t capacity, input_chunk* chunk) {
   for (;;) {
-    if (unread_start == unread_end && !piped_ended) {
-      unread_start = unread_end = 0;
-      input_read got = system_read_input(unread, sizeof unread);
-      if (got.event == input_event::end) {
-        piped_ended = true;
-      } else if (got.event != input_event::data) {
-        *chunk = {got.event, 0, input_flaw::none};
-        return false;
-      }
-      unread_end = got.count;
+    if (unread_start == unread_end && !piped_ended && !read_unread(chunk)) {
+      return false;
     }
     if (unread_start == unread_end) {
       *chunk = {input_event::end, 0, input_flaw::none};
@@ -222,18 +233,7 @@ bool detect_encoding(char* buffer, std::size_t capacity, input_chunk* chunk) {
         utf8_sequence_start(unread + unread_start, unread_end - unread_start);
     if (start == utf8_start::cut && !piped_ended) {
       // The rest of the character decides: read it behind what is held.
-      std::size_t held = unread_end - unread_start;
-      std::memmove(unread, unread + unread_start, held);
-      unread_start = 0;
-      unread_end = held;
-      input_read got = system_read_input(unread + held, sizeof unread - held);
-      if (got.event == input_event::end) {
-        piped_ended = true;
-      } else if (got.event != input_event::data) {
-        *chunk = {got.event, 0, input_flaw::none};
-        return false;
-      }
-      unread_end += got.count;
+      if (!read_unread(chunk)) return false;
       continue;
     }
     piped = start == utf8_start::well_formed ? piped_text::utf8
