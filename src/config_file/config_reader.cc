@@ -452,9 +452,9 @@ bool is_packer_value(const char* value, std::size_t size) {
       [&](const char* packer) { return equals(value, size, packer); });
 }
 
-// Checks the value of key against its form. Returns true when it is one
-// that the dialogs write.
-bool check_value(key_id key, const char* value, std::size_t size) {
+// Checks the length of key's value, size, against what the dialogs write.
+// Returns true when they may write one so long.
+bool check_length(key_id key, std::size_t size) {
   value_form form = format_of(key).form;
   if (form == value_form::tagline) {
     if (key_size + size > longest_tag_line) {
@@ -479,7 +479,14 @@ bool check_value(key_id key, const char* value, std::size_t size) {
     tell_error(name_of(key), " is empty: the dialog never writes it so");
     return false;
   }
-  switch (form) {
+  return true;
+}
+
+// Checks the value of key against its form. Returns true when it is one
+// that the dialogs write.
+bool check_value(key_id key, const char* value, std::size_t size) {
+  if (!check_length(key, size)) return false;
+  switch (format_of(key).form) {
     case value_form::wildcat:
       if (equals(value, size, "WILDCAT2") || equals(value, size, "WILDCAT3")) {
         return true;
