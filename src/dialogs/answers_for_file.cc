@@ -127,6 +127,45 @@ void answer_tag_line(const char* value, std::size_t size) {
   answer(split + 2, static_cast<std::size_t>(value + size - split - 2));
 }
 
+// Answers the packer question for a PACKER value: the first choice whose
+// commands it is.
+void answer_packer(const char* value, std::size_t size) {
+  for (std::size_t i = 0; i < sizeof packer_values / sizeof *packer_values;
+       ++i) {
+    if (std::strlen(packer_values[i]) == size &&
+        std::memcmp(packer_values[i], value, size) == 0) {
+      char choice[2] = {static_cast<char>('1' + i), '\0'};
+      answer(choice);
+      return;
+    }
+  }
+}
+
+// Answers the question, or questions, of a setting's value.
+void answer_value(const config_setting& setting) {
+  switch (format_of(setting.key).form) {
+    case value_form::wildcat:
+      answer(setting.value + setting.size - 1, 1);
+      return;
+    case value_form::packer:
+      answer_packer(setting.value, setting.size);
+      return;
+    case value_form::tagline:
+      answer_tag_line(setting.value, setting.size);
+      return;
+    case value_form::text:
+    case value_form::any_text:
+    case value_form::yes_no:
+    case value_form::number:
+    case value_form::capitals:
+      answer(setting.value, setting.size);
+      return;
+  }
+}
+
+// Answers the questions that make the dialogs write setting: first those of
+// the command, at the first setting, and those of what the file does
+// without before it.
 void answer_setting(const config_setting& setting) {
   if (!state.started) {
     state.started = true;
@@ -147,32 +186,7 @@ void answer_setting(const config_setting& setting) {
     answer_skipped(key);
   }
   state.position = key;
-  switch (format_of(setting.key).form) {
-    case value_form::wildcat:
-      answer(setting.value + setting.size - 1, 1);
-      return;
-    case value_form::packer:
-      for (std::size_t i = 0; i < sizeof packer_values / sizeof *packer_values;
-           ++i) {
-        if (std::strlen(packer_values[i]) == setting.size &&
-            std::memcmp(packer_values[i], setting.value, setting.size) == 0) {
-          char choice[2] = {static_cast<char>('1' + i), '\0'};
-          answer(choice);
-          return;
-        }
-      }
-      return;
-    case value_form::tagline:
-      answer_tag_line(setting.value, setting.size);
-      return;
-    case value_form::text:
-    case value_form::any_text:
-    case value_form::yes_no:
-    case value_form::number:
-    case value_form::capitals:
-      answer(setting.value, setting.size);
-      return;
-  }
+  answer_value(setting);
 }
 
 // Chooses how the answers are written, once the file is found sound: in its
