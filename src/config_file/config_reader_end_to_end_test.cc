@@ -61,6 +61,34 @@ TEST_F(ZephTest, CheckIsSilentForASoundFileAndTellsEachProblemOfTheOthers) {
             "Try 'zeph --help' for more information.\n");
 }
 
+TEST_F(ZephTest, OnWindowsCheckAndAnswersReadNoDeviceOrStream) {
+  if (!as_windows_program()) GTEST_SKIP() << "Windows' names";
+  // A device would be read as a file, and AUX or COM1 would wait on the
+  // modem; a name that the dialogs refuse would make answers that fail.
+  write_file("VOXA.CFG", example_file);
+  const struct {
+    const char* name;
+    const char* cause;
+  } cases[] = {
+      {"NUL", "a device name, not a file"},
+      {"nul:", "a device name, not a file"},
+      {"NUL.CFG", "a device name, not a file"},
+      {"VOXA.CFG:x",
+       "a colon, which Windows takes for a stream of another file"},
+      {"VOXA.CFG.", "Windows drops the dot or space that ends the name"},
+  };
+  for (const auto& c : cases) {
+    for (const char* option : {"--check", "--answers"}) {
+      child_result result = run_with(directory_, {option, c.name});
+      EXPECT_EQ(result.status, 1) << option << " " << c.name;
+      EXPECT_EQ(result.output, "") << option << " " << c.name;
+      EXPECT_EQ(result.error,
+                std::string("zeph: ") + c.name + ": " + c.cause + "\n")
+          << option << " " << c.name;
+    }
+  }
+}
+
 TEST_F(ZephTest, AnswersWriteTheFileAgainWithOneAnswerChanged) {
   write_file("VOXA.CFG", example_file);
   child_result answers = run_with(directory_, {"--answers", "VOXA.CFG"});

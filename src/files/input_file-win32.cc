@@ -2,11 +2,30 @@
 
 #include "files/file_name.h"
 #include "files/input_file.h"
+#include "files/windows_name.h"
 
 namespace {
 
 DWORD last_error = ERROR_SUCCESS;
 char error_text[256];
+// Why a name was refused before any call, or nullptr.
+const char* refusal = nullptr;
+
+// Returns the words for a name that Windows would take for another file
+// than the one typed, in the dialogs' words; nullptr when it has none.
+const char* refusal_of_name(const char* name) {
+  switch (windows_name_fault_of(name)) {
+    case windows_name_fault::none:
+      break;
+    case windows_name_fault::device:
+      return "a device name, not a file";
+    case windows_name_fault::stream:
+      return "a colon, which Windows takes for a stream of another file";
+    case windows_name_fault::dropped_ending:
+      return "Windows drops the dot or space that ends the name";
+  }
+  return nullptr;
+}
 
 HANDLE handle_of(os_file file) {
   return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
@@ -15,6 +34,10 @@ HANDLE handle_of(os_file file) {
 }  // namespace
 
 bool open_input_file(const char* name, os_file* file) {
+  // A device would be read as the file (AUX or COM1 waiting on the modem),
+  // and the answers of a name that the dialogs refuse would fail.
+  refusal = refusal_of_name(name);
+  if (refusal != nullptr) return false;
   system_name buffer;
   const wchar_t* path = system_file_name({name, name_origin::bytes}, buffer);
   if (path == nullptr) {
@@ -44,6 +67,7 @@ bool read_input_file(os_file file, char* data, std::size_t size,
     return true;
   }
   last_error = GetLastError();
+  refusal = nullptr;
   // The writer of a pipe closing it is the pipe's end.
   return last_error == ERROR_BROKEN_PIPE;
 }
@@ -57,6 +81,7 @@ bool rewind_input_file(os_file file) {
 void close_input_file(os_file file) { CloseHandle(handle_of(file)); }
 
 const char* input_file_error() {
+  if (refusal != nullptr) return refusal;
   DWORD size = FormatMessageA(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
       last_error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), error_text,
