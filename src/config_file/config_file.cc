@@ -55,6 +55,20 @@ std::size_t whole_lines(const char* data, std::size_t size) {
   return 0;
 }
 
+// Returns how many of the written bytes at lines a failed write keeps in
+// the file: their whole lines, less an empty line that ends them. An empty
+// line is a block's start, whose CONF line it belongs to: it goes with the
+// cut, or each failed Add would leave one more.
+std::size_t lines_kept(const char* lines, std::size_t written) {
+  std::size_t kept = whole_lines(lines, written);
+  if (kept >= line_end_size &&
+      std::memcmp(lines + kept - line_end_size, line_end, line_end_size) == 0 &&
+      (kept == line_end_size || lines[kept - line_end_size - 1] == '\n')) {
+    kept -= line_end_size;
+  }
+  return kept;
+}
+
 // Makes the end of the file Add writes to one that a reader of the added
 // lines reaches: the Ctrl-Z bytes that end it are cut, since a DOS reader
 // stops at the first; and a last line without its line end gets one, or the
@@ -123,17 +137,7 @@ file_status hand_over_config_lines() {
     // A short write or a failed one (a full disk, a size limit) may have
     // left part of a line: a regular file is cut back to its last whole
     // line, so that no reader takes half a key or a cut number for a value.
-    // An empty line is a block's start, whose CONF line it belongs to: it
-    // goes with the cut, or each failed Add would leave one more.
-    std::size_t kept = whole_lines(stream.lines, written);
-    if (kept >= line_end_size &&
-        std::memcmp(stream.lines + kept - line_end_size, line_end,
-                    line_end_size) == 0 &&
-        (kept == line_end_size ||
-         stream.lines[kept - line_end_size - 1] == '\n')) {
-      kept -= line_end_size;
-    }
-    stream.whole_size += kept;
+    stream.whole_size += lines_kept(stream.lines, written);
     if (stream.facts.regular) {
       resize_output_file(stream.file, stream.whole_size);
     }
