@@ -9,6 +9,7 @@
 #include "console/report.h"
 #include "console/screen.h"
 #include "console/typing.h"
+#include "files/windows_name.h"
 
 namespace {
 
@@ -64,11 +65,11 @@ const char* open_failure_cause(open_failure failure) {
     case open_failure::folder:
       return "a folder, not a file";
     case open_failure::device:
-      return "a device name, not a file";
+      return windows_name_fault_words(windows_name_fault::device);
     case open_failure::dropped_ending:
-      return "Windows drops the dot or space that ends the name";
+      return windows_name_fault_words(windows_name_fault::dropped_ending);
     case open_failure::stream:
-      return "a colon, which Windows takes for a stream of another file";
+      return windows_name_fault_words(windows_name_fault::stream);
     case open_failure::invalid_name:
       return "a character that the system refuses in a name";
     case open_failure::too_long:

@@ -11,22 +11,6 @@ char error_text[256];
 // Why a name was refused before any call, or nullptr.
 const char* refusal = nullptr;
 
-// Returns the words for a name that Windows would take for another file
-// than the one typed, in the dialogs' words; nullptr when it has none.
-const char* refusal_of_name(const char* name) {
-  switch (windows_name_fault_of(name)) {
-    case windows_name_fault::none:
-      break;
-    case windows_name_fault::device:
-      return "a device name, not a file";
-    case windows_name_fault::stream:
-      return "a colon, which Windows takes for a stream of another file";
-    case windows_name_fault::dropped_ending:
-      return "Windows drops the dot or space that ends the name";
-  }
-  return nullptr;
-}
-
 HANDLE handle_of(os_file file) {
   return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
 }
@@ -36,7 +20,7 @@ HANDLE handle_of(os_file file) {
 bool open_input_file(const char* name, os_file* file) {
   // A device would be read as the file (AUX or COM1 waiting on the modem),
   // and the answers of a name that the dialogs refuse would fail.
-  refusal = refusal_of_name(name);
+  refusal = windows_name_fault_words(windows_name_fault_of(name));
   if (refusal != nullptr) return false;
   system_name buffer;
   const wchar_t* path = system_file_name({name, name_origin::bytes}, buffer);

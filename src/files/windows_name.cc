@@ -70,3 +70,17 @@ windows_name_fault windows_name_fault_of(const char* name) {
 bool names_exactly_one_file(const char* name) {
   return windows_name_fault_of(name) == windows_name_fault::none;
 }
+
+const char* windows_name_fault_words(windows_name_fault fault) {
+  switch (fault) {
+    case windows_name_fault::none:
+      break;
+    case windows_name_fault::device:
+      return "a device name, not a file";
+    case windows_name_fault::stream:
+      return "a colon, which Windows takes for a stream of another file";
+    case windows_name_fault::dropped_ending:
+      return "Windows drops the dot or space that ends the name";
+  }
+  return nullptr;
+}

@@ -22,6 +22,10 @@ enum class windows_name_fault {
 // for a colon; the last part's end for a dot or a space.
 windows_name_fault windows_name_fault_of(const char* name);
 
+// Returns the words for fault that the operator is told after the file's
+// name; nullptr for none.
+const char* windows_name_fault_words(windows_name_fault fault);
+
 // Returns true when name names exactly one file on Windows: it has none of
 // the faults above.
 bool names_exactly_one_file(const char* name);
