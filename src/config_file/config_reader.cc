@@ -194,9 +194,14 @@ void tell_file(const char* text) {
 
 bool is_block_key(key_id key) { return key >= first_block_key; }
 
-// Starts a section or block at its first key, or before it (-1).
+std::size_t key_index(key_id key) { return static_cast<std::size_t>(key); }
+
+// Starts a section or block at its first key, or before it (-1). Only the
+// keys of the part of the file being read are looked at, so only theirs are
+// cleared: a block clears 5, not all 23, and there is one every 6 lines.
 void start_section(int position) {
-  std::fill(std::begin(state.seen_at), std::end(state.seen_at), 0);
+  std::size_t first = state.in_blocks ? key_index(first_block_key) : 0;
+  std::fill(std::begin(state.seen_at) + first, std::end(state.seen_at), 0);
   state.position = position;
   if (position >= 0) {
     state.seen_at[static_cast<std::size_t>(position)] = state.line;
@@ -343,7 +348,10 @@ bool place_key(key_id key) {
     state.gap = true;
     return false;
   }
-  tell_missing(first_missing(index), state.line);
+  // Most keys follow the one before, with none between that could miss.
+  if (index > state.position + 1) {
+    tell_missing(first_missing(index), state.line);
+  }
   state.position = index;
   state.seen_at[static_cast<std::size_t>(index)] = state.line;
   state.gap = false;

@@ -24,18 +24,24 @@ struct answers_state {
 
 answers_state state;
 
-// Writes an answer and its line end, in one piece.
-void answer(const char* text, std::size_t size) {
+// Writes an answer in UTF-8 and its line end, in one piece.
+void answer_in_utf8(const char* text, std::size_t size) {
   char line[3 * answer_capacity + 1];
-  std::size_t used = 0;
-  if (state.utf8) {
-    used = encode_utf8(text, size, line);
-  } else {
-    std::memcpy(line, text, size);
-    used = size;
-  }
+  std::size_t used = encode_utf8(text, size, line);
   line[used++] = '\n';
   write_screen(line, used);
+}
+
+// Writes an answer and its line end. In the file's own bytes both go
+// straight to the screen's queue, with no copy between: a long file has
+// millions of answers.
+void answer(const char* text, std::size_t size) {
+  if (state.utf8) {
+    answer_in_utf8(text, size);
+    return;
+  }
+  write_screen(text, size);
+  write_screen("\n", 1);
 }
 
 // Returns true when [text, text + size), the first bytes beyond ASCII of an
