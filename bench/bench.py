@@ -48,7 +48,9 @@ terminal), and cat pasted into the same kind of terminal (ended by a
 Ctrl-D), taking turns; zeph's file is checked after each of its runs. It
 prints their medians and their times over cat's.
 
-Usage: bench/bench.py [path/to/zeph] [--runs N]
+With --read-back it runs only the read back, and prints only its targets.
+
+Usage: bench/bench.py [path/to/zeph] [--runs N] [--read-back]
 """
 
 import argparse
@@ -289,6 +291,36 @@ def read_back(zeph, runs, directory):
     return len(content), medians, peaks
 
 
+def read_back_table(file_bytes, read_medians, read_peaks):
+    """Prints the read back's table; returns its targets as (text, met)."""
+    print(f"{'reading back a 200,000-block file':<42} {'file B':>11} "
+          f"{'median s':>9} {'peak KiB':>9} {'sed s':>7} {'vs sed':>7}")
+    for name in ("check", "answers"):
+        print(f"{'--' + name:<42} {file_bytes:>11,} "
+              f"{read_medians[name]:>9.3f} {read_peaks[name]:>9,} "
+              f"{read_medians['sed']:>7.3f} "
+              f"{read_medians[name] / read_medians['sed']:>7.2f}")
+    return [
+        ("--check on 200,000 blocks at most 0.25 x sed "
+         f"({read_medians['check'] / read_medians['sed']:.2f} x)",
+         read_medians["check"] <= 0.25 * read_medians["sed"]),
+        ("--answers on 200,000 blocks at most 0.25 x sed "
+         f"({read_medians['answers'] / read_medians['sed']:.2f} x)",
+         read_medians["answers"] <= 0.25 * read_medians["sed"]),
+        ("reading back under 4 MiB "
+         f"({read_peaks['check']} and {read_peaks['answers']} KiB)",
+         max(read_peaks.values()) < 4096),
+    ]
+
+
+def print_targets(targets):
+    """Prints whether each target is met; returns the exit status."""
+    print()
+    for text, met in targets:
+        print(f"{'met' if met else 'MISSED':<7} {text}")
+    return 0 if all(met for _, met in targets) else 1
+
+
 def paste_run(command, text, directory, term):
     """Pastes text into a new pseudo-terminal that command reads, as a
     terminal emulator hands a paste over: all of it as fast as the terminal
@@ -390,12 +422,19 @@ def main():
     parser.add_argument("zeph", nargs="?",
                         default=os.path.join(here, "..", "build", "zeph"))
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--read-back", action="store_true",
+                        help="run only the read back of a 200,000-block file")
     arguments = parser.parse_args()
     zeph = os.path.abspath(arguments.zeph)
     if not os.access(zeph, os.X_OK):
         sys.exit(f"no program at {zeph}: build it first (see README)")
     if not os.access(TIME, os.X_OK):
         sys.exit(f"{TIME} is missing: apt-get install time")
+
+    if arguments.read_back:
+        with tempfile.TemporaryDirectory() as directory:
+            read = read_back(zeph, arguments.runs, directory)
+        return print_targets(read_back_table(*read))
 
     cases = [
         ("add 10,000 blocks", *add_case(10_000)),
@@ -425,13 +464,7 @@ def main():
               f"{r['sed_ratio']:>7.2f} {r['transform_ratio']:>8.2f}")
 
     print()
-    print(f"{'reading back a 200,000-block file':<42} {'file B':>11} "
-          f"{'median s':>9} {'peak KiB':>9} {'sed s':>7} {'vs sed':>7}")
-    for name in ("check", "answers"):
-        print(f"{'--' + name:<42} {file_bytes:>11,} "
-              f"{read_medians[name]:>9.3f} {read_peaks[name]:>9,} "
-              f"{read_medians['sed']:>7.3f} "
-              f"{read_medians[name] / read_medians['sed']:>7.2f}")
+    read_targets = read_back_table(file_bytes, read_medians, read_peaks)
 
     print()
     print(f"{'pasting 50,000 lines into a terminal':<42} {'median s':>9} "
@@ -453,15 +486,7 @@ def main():
         ("peak memory the same at 10,000 and 1,000,000 blocks "
          f"({small['peak_kib']} and {large['peak_kib']} KiB)",
          large["peak_kib"] == small["peak_kib"]),
-        ("--check on 200,000 blocks at most 0.25 x sed "
-         f"({read_medians['check'] / read_medians['sed']:.2f} x)",
-         read_medians["check"] <= 0.25 * read_medians["sed"]),
-        ("--answers on 200,000 blocks at most 0.25 x sed "
-         f"({read_medians['answers'] / read_medians['sed']:.2f} x)",
-         read_medians["answers"] <= 0.25 * read_medians["sed"]),
-        ("reading back under 4 MiB "
-         f"({read_peaks['check']} and {read_peaks['answers']} KiB)",
-         max(read_peaks.values()) < 4096),
+    ] + read_targets + [
         ("a paste of 50,000 lines at most 4.5 x cat "
          f"({paste_medians['zeph'] / paste_medians['cat']:.2f} x)",
          paste_medians["zeph"] <= 4.5 * paste_medians["cat"]),
@@ -469,10 +494,7 @@ def main():
          f"({large['seconds'] / medium['seconds']:.1f} x)",
          large["seconds"] <= 12 * medium["seconds"]),
     ]
-    print()
-    for text, met in targets:
-        print(f"{'met' if met else 'MISSED':<7} {text}")
-    return 0 if all(met for _, met in targets) else 1
+    return print_targets(targets)
 
 
 if __name__ == "__main__":
