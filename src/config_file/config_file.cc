@@ -251,10 +251,6 @@ file_status put_setting_line(const config_key& key, const char* value,
   return put_line(key, key_size, value, size);
 }
 
-file_status put_text_line(const char* text) {
-  return put_line(text, std::strlen(text), "", 0);
-}
-
 file_status put_block_start_line(const config_key& key, const char* value,
                                  std::size_t size) {
   return put_line(key, key_size, value, size, true);

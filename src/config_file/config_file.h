@@ -49,9 +49,6 @@ file_status put_setting_line(const config_key& key, const char* value);
 file_status put_setting_line(const config_key& key, const char* value,
                              std::size_t size);
 
-// Puts a line of text and the line end.
-file_status put_text_line(const char* text);
-
 // Puts the empty line that starts a block and the setting line of its key
 // and the size characters of value, as one piece: no hand-over parts them,
 // and the cut after a failed one never keeps the empty line alone.
