@@ -148,10 +148,6 @@ void start_session(answer_encoding unmarked, bool strict) {
 int end_session_at_exit() {
   flush_screen();
   terminal_restore_modes();
-  return session_status();
-}
-
-int session_status() {
   return answer_refused || unwritten_config_file() != nullptr ? 1 : 0;
 }
 

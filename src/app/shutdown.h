@@ -25,12 +25,9 @@ void start_output();
 void start_session(answer_encoding unmarked, bool strict);
 
 // Ends a session at Exit: writes out the screen and gives the terminal its
-// old modes back. Returns the exit status, as session_status.
+// old modes back. Returns the exit status: 0, or 1 once an answer from a
+// file was refused or failed or a configuration file was not written whole.
 int end_session_at_exit();
-
-// Returns the exit status of a session that ends at Exit: 0, or 1 once an
-// answer from a file was refused or failed.
-int session_status();
 
 // Records whether a command's dialog is under way: the end of the input then
 // cuts a dialog short, which the caller must learn from the exit status.
