@@ -330,6 +330,20 @@ bool hung_up() {
   return poll(&input, 1, 0) == 1 && (input.revents & POLLHUP) != 0;
 }
 
+// Waits until the descriptor is ready for events (as poll() takes them).
+// Returns false when an interrupt arrived first.
+bool wait_for_descriptor(int fd, short events) {
+  for (;;) {
+    pollfd descriptor{fd, events, 0};
+    int ready = 0;
+    if (run_in_zone([&] { ready = poll(&descriptor, 1, -1); }) !=
+        zone_result::done) {
+      return false;
+    }
+    if (ready != 0 && !(ready < 0 && errno == EINTR)) return true;
+  }
+}
+
 // Reads standard input into buffer in a blocking zone. Returns false when an
 // interrupt arrived first; else sets *count and *error to what read() gave.
 bool read_in_zone(char* buffer, std::size_t capacity, ssize_t* count,
@@ -408,18 +422,6 @@ timespec one_second_from_now() {
 bool term_takes_sequences() {
   const char* term = std::getenv("TERM");
   return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
-}
-
-bool wait_for_descriptor(int fd, short events) {
-  for (;;) {
-    pollfd descriptor{fd, events, 0};
-    int ready = 0;
-    if (run_in_zone([&] { ready = poll(&descriptor, 1, -1); }) !=
-        zone_result::done) {
-      return false;
-    }
-    if (ready != 0 && !(ready < 0 && errno == EINTR)) return true;
-  }
 }
 
 write_result write_fully(int fd, const char* data, std::size_t size,

@@ -12,10 +12,6 @@
 // not empty and not "dumb".
 bool term_takes_sequences();
 
-// Waits until the descriptor is ready for events (as poll() takes them).
-// Returns false when an interrupt arrived first.
-bool wait_for_descriptor(int fd, short events);
-
 // How write_fully's writes meet an interrupt.
 enum class write_kind {
   // A descriptor that may block, as another program handed it over
