@@ -126,6 +126,27 @@ TEST_F(ZephTest, AnswersMakeAFileOfBlocksAloneAgainByDeleteAndAdd) {
   }
 }
 
+#ifndef _WIN32
+TEST_F(ZephTest, AnswersInUtf8NameTheFileWhoseNameIsUtf8) {
+  // The name's bytes read as UTF-8, so the answers are in UTF-8; read back,
+  // the name goes to the system in UTF-8 again.
+  const std::string name = "\u00e9t\u00e9.CFG";
+  write_file(name, block_lines);
+  child_result answers = run_with(directory_, {"--answers", name});
+  ASSERT_EQ(answers.status, 0) << answers.error;
+  EXPECT_EQ(answers.output.rfind("\xef\xbb\xbf"
+                                 "3\n" +
+                                     name + "\nY\n2\n" + name + "\nY\n",
+                                 0),
+            0u)
+      << answers.output;
+  write_file(name, "something else");
+  child_result replayed = run_with(directory_, {"--strict"}, answers.output);
+  EXPECT_EQ(replayed.status, 0) << replayed.error;
+  EXPECT_EQ(read_file(name), block_lines);
+}
+#endif
+
 TEST_F(ZephTest, AnswersTellTheErrorsAndWriteNothing) {
   write_file("BAD.CFG", example_file + "\x1a" + block_lines);
   child_result answers = run_with(directory_, {"--answers", "BAD.CFG"});

@@ -7,12 +7,16 @@
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "console/system.h"
+#include "files/file_name.h"
 
 namespace {
 
 // What the answers have come to.
 struct answers_state {
   const char* name;
+  // The name as the answers hold it when they are in UTF-8, or nullptr
+  // when no answer in UTF-8 names the file.
+  const char* utf8_name;
   // True once the command's first answers are out.
   bool started;
   // The key whose answer came last, or -1 before the first; the keys
@@ -53,6 +57,14 @@ bool read_as_utf8(const char* text, std::size_t size) {
 
 void answer(const char* text) { answer(text, std::strlen(text)); }
 
+// Answers a question for the file's name, behind prefix, which is ASCII.
+void answer_name(const char* prefix) {
+  const char* name = state.utf8 ? state.utf8_name : state.name;
+  write_screen(prefix, std::strlen(prefix));
+  write_screen(name, std::strlen(name));
+  write_screen("\n", 1);
+}
+
 // The menu's choices.
 constexpr char create_choice[] = "1";
 constexpr char add_choice[] = "2";
@@ -62,7 +74,7 @@ constexpr char exit_choice[] = "5";
 // Answers Create's first questions.
 void start_create() {
   answer(create_choice);
-  answer(state.name);
+  answer_name("");
 }
 
 // Answers Delete's and then Add's first questions: a file of conference
@@ -71,16 +83,10 @@ void start_delete_and_add() {
   answer(delete_choice);
   // Delete asks again for a name that reads as a number other than 0; the
   // same name behind "./" reads as none.
-  if (parse_number(state.name) != 0) {
-    char name[answer_capacity] = "./";
-    std::strncat(name, state.name, sizeof name - 3);
-    answer(name);
-  } else {
-    answer(state.name);
-  }
+  answer_name(parse_number(state.name) != 0 ? "./" : "");
   answer("Y");
   answer(add_choice);
-  answer(state.name);
+  answer_name("");
   answer("Y");
 }
 
@@ -200,9 +206,14 @@ void answer_setting(const config_setting& setting) {
 // UTF-8 character, which would make a reader of answers without a
 // byte-order mark take them for UTF-8; then in UTF-8 after a mark. On a
 // terminal, which shows code page 437 as it is, always in the file's bytes.
+// Returns the name's first byte beyond ASCII, or its NUL.
+const char* first_high_byte(const char* name) {
+  while (*name != '\0' && static_cast<unsigned char>(*name) < 0x80) ++name;
+  return name;
+}
+
 void choose_encoding(const config_reading& found) {
-  const char* high = state.name;
-  while (*high != '\0' && static_cast<unsigned char>(*high) < 0x80) ++high;
+  const char* high = first_high_byte(state.name);
   bool utf8 = *high != '\0'
                   ? read_as_utf8(high, std::strlen(high))
                   : found.first_high_size > 0 &&
@@ -237,7 +248,21 @@ int write_answers_for(const char* name) {
         "characters, with no control character\n");
     return 1;
   }
-  state = answers_state{name, false, -1, false};
+  char utf8_name[3 * answer_capacity + 1];
+  state =
+      answers_state{name, utf8_answer_name(name, utf8_name, sizeof utf8_name),
+                    false, -1, false};
+  // A name whose bytes read as UTF-8 makes the answers UTF-8.
+  const char* high = first_high_byte(name);
+  if (state.utf8_name == nullptr && *high != '\0' &&
+      read_as_utf8(high, std::strlen(high))) {
+    write_error("zeph: ");
+    write_error(name);
+    write_error(
+        ": the name cannot be typed as an answer: it reads as UTF-8 with a "
+        "character that code page 437 lacks\n");
+    return 1;
+  }
   config_reading found =
       read_config_settings(name, choose_encoding, answer_setting);
   if (found.unreadable || found.errors) return 1;

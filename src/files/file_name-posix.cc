@@ -17,3 +17,11 @@ const char* command_line_name(const char* argument, char* /*buffer*/,
                               std::size_t /*capacity*/) {
   return argument;
 }
+
+const char* utf8_answer_name(const char* name, char* buffer,
+                             std::size_t capacity) {
+  std::size_t size = std::strlen(name);
+  decoded_text decoded = decode_utf8_line(name, size, buffer, capacity, false);
+  if (decoded.flaw != input_flaw::none || decoded.used != size) return nullptr;
+  return name;
+}

@@ -27,3 +27,11 @@ const char* command_line_name(const char* argument, char* buffer,
   buffer[decoded.written] = '\0';
   return buffer;
 }
+
+const char* utf8_answer_name(const char* name, char* buffer,
+                             std::size_t capacity) {
+  std::size_t size = std::strlen(name);
+  if (3 * size >= capacity) return nullptr;
+  buffer[encode_utf8(name, size, buffer)] = '\0';
+  return buffer;
+}

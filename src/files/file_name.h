@@ -48,4 +48,14 @@ const system_char* system_file_name(const file_name& name, system_name& buffer);
 const char* command_line_name(const char* argument, char* buffer,
                               std::size_t capacity);
 
+// Returns name, code page 437 text as command_line_name gives it, as an
+// answer file in UTF-8 holds it so that the answer reader names the same
+// file: on POSIX, where a name decoded from Unicode goes to the system in
+// UTF-8, name itself when its bytes are UTF-8 of characters that code page
+// 437 has; on Windows, where every name goes to the system from code page
+// 437, its UTF-8 in buffer, of capacity bytes. Returns nullptr when no answer
+// names that file or the result does not fit.
+const char* utf8_answer_name(const char* name, char* buffer,
+                             std::size_t capacity);
+
 #endif  // ZEPH_FILES_FILE_NAME_H_

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/code_page.h"
 #include "files/delete_file.h"
 #include "files/file_name.h"
 #include "files/input_file.h"
@@ -371,4 +372,13 @@ const char* command_line_name(const char* argument, char* /*buffer*/,
                               std::size_t /*capacity*/) {
   // Names are the fake file system's bytes, as on POSIX.
   return argument;
+}
+
+const char* utf8_answer_name(const char* name, char* buffer,
+                             std::size_t capacity) {
+  // As on POSIX: a name read back from UTF-8 goes to the system in UTF-8.
+  std::size_t size = std::strlen(name);
+  decoded_text decoded = decode_utf8_line(name, size, buffer, capacity, false);
+  if (decoded.flaw != input_flaw::none || decoded.used != size) return nullptr;
+  return name;
 }
