@@ -1,11 +1,10 @@
 #include <errno.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/delete_file.h"
 #include "files/file_name.h"
+#include "files/output_file-posix.h"
 
 namespace {
 
@@ -13,17 +12,18 @@ namespace {
 // as the read-only attribute makes a file on Windows, whoever asks.
 constexpr mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
 
-// Flags of the open that takes a file's lock: it neither waits nor follows
-// a link, and changes nothing.
-constexpr int lock_open_flags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-
 // Returns true when a and b are one file.
 bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // What the lock of a file to be deleted found.
-enum class lock_found { held_here, held_elsewhere, changed, unlockable };
+enum class lock_found {
+  held_here,       // fd holds it, or the file system has no locks
+  held_elsewhere,  // another session or program holds it
+  changed,         // the name names another file than the one looked at
+  unopened,        // the file cannot be opened, nor written by a session
+};
 
 // Takes the lock of the regular file at path, which lstat found as status,
 // the lock that Create and Add hold while they write it (and that other
@@ -31,29 +31,21 @@ enum class lock_found { held_here, held_elsewhere, changed, unlockable };
 // is gone. Sets *fd to the descriptor that holds it, -1 when none does.
 lock_found lock_to_delete(const char* path, const struct stat& status,
                           int* fd) {
-  *fd = open(path, O_RDONLY | lock_open_flags);
-  if (*fd < 0 && errno == EACCES) *fd = open(path, O_WRONLY | lock_open_flags);
+  *fd = open_to_lock(path);
   // One that cannot be opened cannot be written by a session either.
-  if (*fd < 0) return lock_found::unlockable;
-  struct stat opened {};
-  bool locked = false;
-  while (!locked) {
-    if (flock(*fd, LOCK_EX | LOCK_NB) == 0) {
-      locked = true;
-    } else if (errno == EWOULDBLOCK) {
-      close(*fd);
-      *fd = -1;
-      return lock_found::held_elsewhere;
-    } else if (errno != EINTR) {
-      break;  // a file system without locks: deleted as before locks were
-    }
+  if (*fd < 0) return lock_found::unopened;
+  if (!lock_descriptor(*fd)) {
+    close(*fd);
+    *fd = -1;
+    return lock_found::held_elsewhere;
   }
+  struct stat opened {};
   if (fstat(*fd, &opened) != 0 || !same_file(opened, status)) {
     close(*fd);
     *fd = -1;
     return lock_found::changed;
   }
-  return locked ? lock_found::held_here : lock_found::unlockable;
+  return lock_found::held_here;
 }
 
 }  // namespace

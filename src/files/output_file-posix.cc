@@ -1,3 +1,5 @@
+#include "files/output_file-posix.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -35,17 +37,6 @@ int above_standard_descriptors(int fd) {
 int open_path(const char* path, int flags, bool* interrupted) {
   int fd = open_interruptibly(path, flags | common_flags, 0666, interrupted);
   return above_standard_descriptors(fd);
-}
-
-// Takes the exclusive lock of one writer. Returns false only when another
-// session holds it: a file system without locks (some network ones) is
-// written unlocked, as before locks were taken at all.
-bool lock(int fd) {
-  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return false;
-    if (errno != EINTR) return true;
-  }
-  return true;
 }
 
 // Returns true for an fsync() error that says the file cannot be synced (a
@@ -113,7 +104,7 @@ file_status open_and_lock(const char* path, int* fd, bool* created,
     if (interrupted) return file_status::interrupted;
     if (*fd < 0) return failed_open(failure, opening_failure(path));
   }
-  if (!lock(*fd)) {
+  if (!lock_descriptor(*fd)) {
     close(*fd);
     return failed_open(failure, open_failure::locked);
   }
@@ -121,6 +112,21 @@ file_status open_and_lock(const char* path, int* fd, bool* created,
 }
 
 }  // namespace
+
+int open_to_lock(const char* path) {
+  constexpr int flags = O_NONBLOCK | O_NOFOLLOW | common_flags;
+  int fd = open(path, O_RDONLY | flags);
+  if (fd < 0 && errno == EACCES) fd = open(path, O_WRONLY | flags);
+  return fd;
+}
+
+bool lock_descriptor(int fd) {
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return false;
+    if (errno != EINTR) return true;
+  }
+  return true;
+}
 
 file_status open_output_file(const file_name& name, open_mode mode,
                              os_file* file, output_file_facts* facts) {
@@ -235,11 +241,8 @@ bool replace_file(const file_name& from, const file_name& to) {
   int held = -1;
   struct stat status {};
   if (lstat(to_path, &status) == 0 && S_ISREG(status.st_mode)) {
-    held = open(to_path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | common_flags);
-    if (held < 0 && errno == EACCES) {
-      held = open(to_path, O_WRONLY | O_NONBLOCK | O_NOFOLLOW | common_flags);
-    }
-    if (held >= 0 && !lock(held)) {
+    held = open_to_lock(to_path);
+    if (held >= 0 && !lock_descriptor(held)) {
       close(held);
       return false;
     }
