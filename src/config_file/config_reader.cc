@@ -364,7 +364,9 @@ bool place_line(key_id key) {
   if (state.after_empty) {
     state.after_empty = false;
     if (key == key_id::conf) {
-      start_section(static_cast<int>(key));
+      // The empty line started the block, which CONF only opens.
+      state.position = static_cast<int>(key);
+      state.seen_at[key_index(key)] = state.line;
       return true;
     }
     tell_error("expected CONF after the empty line, not ", name_of(key));
