@@ -70,7 +70,7 @@ TEST_F(ZephTest, AFileThatCannotBeOpenedIsToldAndTheMenuFollows) {
   EXPECT_FALSE(exists("missing"));
 }
 
-TEST_F(ZephTest, OnWindowsADeviceOrAStreamIsNoFileToWriteOrDelete) {
+TEST_F(ZephTest, UnderWineADeviceOrAStreamIsNoFileToWriteOrDelete) {
   if (!as_windows_program()) GTEST_SKIP() << "Windows' names";
   write_file("VOXA.CFG", "keep");
   const struct {

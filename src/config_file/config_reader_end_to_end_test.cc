@@ -61,7 +61,7 @@ TEST_F(ZephTest, CheckIsSilentForASoundFileAndTellsEachProblemOfTheOthers) {
             "Try 'zeph --help' for more information.\n");
 }
 
-TEST_F(ZephTest, OnWindowsCheckAndAnswersReadNoDeviceOrStream) {
+TEST_F(ZephTest, UnderWineCheckAndAnswersReadNoDeviceOrStream) {
   if (!as_windows_program()) GTEST_SKIP() << "Windows' names";
   // A device would be read as a file, and AUX or COM1 would wait on the
   // modem; a name that the dialogs refuse would make answers that fail.
