@@ -700,6 +700,18 @@ void take_line(const char* text, std::size_t size, std::uint64_t length,
     control = true;
     tell_fault(dropped_fault);
   }
+  // A UTF-8 editor's mark: told, and the line read as what follows it.
+  constexpr char utf8_mark[] = "\xef\xbb\xbf";
+  constexpr std::size_t mark_size = sizeof utf8_mark - 1;
+  if (state.line == 1 && size >= mark_size &&
+      std::memcmp(text, utf8_mark, mark_size) == 0) {
+    tell_error(
+        "a UTF-8 byte-order mark before the first key: the file is code page "
+        "437 and holds none");
+    text += mark_size;
+    size -= mark_size;
+    length -= mark_size;
+  }
   if (length == 0) {
     take_empty_line();
     return;

@@ -159,6 +159,9 @@ const change_case changes[] = {
     {2, "WORK        = C:\\\x7f", "a control character, '^?'"},
     {2, std::string("WORK        = C:\\\0", 18), "'^@'"},
     {2, "WORK        = C:\\\rWORK", "a carriage return inside the line"},
+    // A UTF-8 editor's save.
+    {1, "\xef\xbb\xbfSYSTEM      = WILDCAT3",
+     "a UTF-8 byte-order mark before the first key"},
 };
 
 TEST(ConfigReaderTest, OneLineChangesAreEachRefusedAtTheirOwnLine) {
