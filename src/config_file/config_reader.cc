@@ -342,7 +342,7 @@ bool place_key(key_id key) {
     return false;
   }
   if (index < state.position) {
-    tell_error(format.name, " out of order: it stands before ",
+    tell_error(format.name, " out of order: it goes before ",
                name_at(state.position));
     state.seen_at[static_cast<std::size_t>(index)] = state.line;
     state.gap = true;

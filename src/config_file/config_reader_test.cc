@@ -114,7 +114,7 @@ const change_case changes[] = {
     {2, " WORK       = C:\\WORK", "expected a key at the start"},
     {2, "SYSTEM      = WILDCAT2", "SYSTEM repeated; first at line 1"},
     {16, "IMPORTTAG   = Back", "IMPORTTAG repeated; first at line 15"},
-    {13, "TCAN        = late", "TCAN out of order: it stands before TRANSLATE"},
+    {13, "TCAN        = late", "TCAN out of order: it goes before TRANSLATE"},
     {1, "", "expected SYSTEM first", removed},
     {3, "", "expected QWKDIR after WORK", removed},
     {13, "", "expected LOCSYSOP after TRANSLATE", removed},
