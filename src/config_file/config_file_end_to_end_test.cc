@@ -3,9 +3,11 @@
 // two sessions, a file that cannot be opened, written or deleted, a file
 // size limit and a full disk, whole lines after a kill, and where Add
 // appends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -126,6 +128,19 @@ TEST_F(ZephTest, AFailedWriteIsTold) {
       pause + menu;
   EXPECT_BYTES_EQ(result.output.substr(result.output.size() - tail.size()),
                   tail);
+}
+
+TEST_F(ZephTest, ADeviceThatAnotherProgramLockedIsStillWritten) {
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX file locks";
+  // A device is shared by every program, and runs side by side write to
+  // it: its lock guards nothing, and a held one refuses no session.
+  int held = open("/dev/zero", O_WRONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  child_result result = run("2\n/dev/zero\ny\n" + block_answers + "\n5\n");
+  close(held);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_BYTES_EQ(result.error, "");
 }
 
 TEST_F(ZephTest, AFailedDeleteIsToldAfterTheConfirmation) {

@@ -104,7 +104,11 @@ file_status open_and_lock(const char* path, int* fd, bool* created,
     if (interrupted) return file_status::interrupted;
     if (*fd < 0) return failed_open(failure, opening_failure(path));
   }
-  if (!lock_descriptor(*fd)) {
+  // A device holds no content for the lock to guard, and one that every
+  // program shares (/dev/null, /dev/full) would refuse a second run that
+  // writes to it at the same time.
+  bool device = S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode);
+  if (!device && !lock_descriptor(*fd)) {
     close(*fd);
     return failed_open(failure, open_failure::locked);
   }
