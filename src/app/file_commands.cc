@@ -7,10 +7,12 @@
 
 namespace {
 
-// Returns the code page 437 name of the file that argument names, in
-// buffer; tells and returns nullptr when it has none.
-const char* name_of(const char* argument, char (&buffer)[256]) {
-  const char* name = command_line_name(argument, buffer, sizeof buffer);
+// Returns the code page 437 name of the file that argument, from_end places
+// from the end of the command line, names, in buffer; tells and returns
+// nullptr when it has none.
+const char* name_of(const char* argument, int from_end, char (&buffer)[256]) {
+  const char* name =
+      command_line_name(argument, from_end, buffer, sizeof buffer);
   if (name != nullptr) return name;
   write_error("zeph: ");
   write_error(argument);
@@ -24,7 +26,8 @@ int check_files(const char* const* names, int count) {
   int status = 0;
   for (int i = 0; i < count; ++i) {
     char buffer[256];
-    const char* name = name_of(names[i], buffer);
+    // The names are the command line's last arguments.
+    const char* name = name_of(names[i], count - i, buffer);
     if (name == nullptr) {
       status = 1;
       continue;
@@ -37,7 +40,7 @@ int check_files(const char* const* names, int count) {
 
 int answer_file(const char* name) {
   char buffer[256];
-  const char* text = name_of(name, buffer);
+  const char* text = name_of(name, 1, buffer);
   if (text == nullptr) return 1;
   return write_answers_for(text);
 }

@@ -89,6 +89,31 @@ TEST_F(ZephTest, UnderWineCheckAndAnswersReadNoDeviceOrStream) {
   }
 }
 
+TEST_F(ZephTest, CheckAndAnswersTakeANameBeyondTheAnsiCodePage) {
+  // The dialogs make \u03a9.CFG from a UTF-8 answer; on Windows the ANSI
+  // code page lacks \u03a9 and would give O.CFG, another file.
+  write_file("\u03a9.CFG", example_file);
+  write_file("O.CFG", "SYSTEM      = WILDCAT9\r\n");
+  child_result checked = run_with(directory_, {"--check", "\u03a9.CFG"});
+  EXPECT_EQ(checked.status, 0) << checked.error;
+  EXPECT_EQ(checked.error, "");
+  child_result answered = run_with(directory_, {"--answers", "\u03a9.CFG"});
+  EXPECT_EQ(answered.status, 0) << answered.error;
+  EXPECT_NE(answered.output.find(".CFG\n3\n"), std::string::npos)
+      << answered.output;
+  // And a name that code page 437 lacks is told, not taken for another.
+  write_file("\u0141.CFG", example_file);
+  write_file("L.CFG", example_file);
+  child_result lacking = run_with(directory_, {"--check", "\u0141.CFG"});
+  if (as_windows_program()) {
+    EXPECT_EQ(lacking.status, 1);
+    const std::string told =
+        ": the name has a character that code page 437 lacks\n";
+    EXPECT_EQ(lacking.error.rfind("zeph: ", 0), 0u) << lacking.error;
+    EXPECT_NE(lacking.error.find(told), std::string::npos) << lacking.error;
+  }
+}
+
 TEST_F(ZephTest, AnswersWriteTheFileAgainWithOneAnswerChanged) {
   write_file("VOXA.CFG", example_file);
   child_result answers = run_with(directory_, {"--answers", "VOXA.CFG"});

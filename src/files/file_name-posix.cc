@@ -13,8 +13,8 @@ const char* system_file_name(const file_name& name, system_name& buffer) {
   return &buffer[0];
 }
 
-const char* command_line_name(const char* argument, char* /*buffer*/,
-                              std::size_t /*capacity*/) {
+const char* command_line_name(const char* argument, int /*from_end*/,
+                              char* /*buffer*/, std::size_t /*capacity*/) {
   return argument;
 }
 

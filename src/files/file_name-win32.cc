@@ -1,6 +1,9 @@
 #include <windows.h>
+// After windows.h, whose types it takes.
+#include <shellapi.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "console/code_page.h"
 #include "files/file_name.h"
@@ -14,11 +17,45 @@ const wchar_t* system_file_name(const file_name& name, system_name& buffer) {
   return buffer;
 }
 
-const char* command_line_name(const char* argument, char* buffer,
+namespace {
+
+using wide_name = wchar_t[3 * 255 + 1];
+
+// Sets wide to the command line's own UTF-16 form of argument, from_end
+// places from its end: the C library's ANSI form loses what the ANSI code
+// page lacks, or gives another letter for it (an omega becomes O). Returns
+// false when the command line does not show the same argument there.
+bool unicode_argument(const char* argument, int from_end, wide_name& wide) {
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) return false;
+  int index = count - from_end;
+  bool same = false;
+  if (index > 0 && index < count &&
+      wcslen(arguments[index]) < sizeof wide / sizeof *wide) {
+    // Parsed as the C library parsed it: its ANSI form is the argument.
+    char narrow[4 * sizeof wide / sizeof *wide];
+    int bytes = WideCharToMultiByte(CP_ACP, 0, arguments[index], -1, narrow,
+                                    sizeof narrow, nullptr, nullptr);
+    same = bytes > 0 && std::strcmp(narrow, argument) == 0;
+    if (same) wcscpy(wide, arguments[index]);
+  }
+  LocalFree(arguments);
+  return same;
+}
+
+}  // namespace
+
+const char* command_line_name(const char* argument, int from_end, char* buffer,
                               std::size_t capacity) {
-  wchar_t wide[3 * 255 + 1];
-  int units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, argument, -1,
-                                  wide, sizeof wide / sizeof *wide);
+  wide_name wide;
+  int units = 0;
+  if (unicode_argument(argument, from_end, wide)) {
+    units = static_cast<int>(wcslen(wide)) + 1;
+  } else {
+    units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, argument, -1,
+                                wide, sizeof wide / sizeof *wide);
+  }
   if (units <= 0 || capacity == 0) return nullptr;
   auto size = static_cast<std::size_t>(units - 1);
   decoded_text decoded =

@@ -41,11 +41,13 @@ const system_char* system_file_name(const file_name& name, system_name& buffer);
 
 // Returns the code page 437 text of a name that the command line gave, the
 // name of the same file as the dialogs name files: on POSIX argument itself,
-// whose bytes name the file as they are; on Windows, where the command line
-// comes in the ANSI code page, its conversion in buffer, of capacity bytes.
-// Returns nullptr when the name has a character that code page 437 lacks or
-// does not fit.
-const char* command_line_name(const char* argument, char* buffer,
+// whose bytes name the file as they are; on Windows, where the C library
+// gives the command line in the ANSI code page, the conversion of the
+// command line's own Unicode form of the argument, in buffer, of capacity
+// bytes. from_end is the argument's place counted from the end of the
+// command line: 1 for the last. Returns nullptr when the name has a
+// character that code page 437 lacks or does not fit.
+const char* command_line_name(const char* argument, int from_end, char* buffer,
                               std::size_t capacity);
 
 // Returns name, code page 437 text as command_line_name gives it, as an

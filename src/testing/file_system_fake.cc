@@ -368,8 +368,8 @@ void close_input_file(os_file file) {
 
 const char* input_file_error() { return input_error; }
 
-const char* command_line_name(const char* argument, char* /*buffer*/,
-                              std::size_t /*capacity*/) {
+const char* command_line_name(const char* argument, int /*from_end*/,
+                              char* /*buffer*/, std::size_t /*capacity*/) {
   // Names are the fake file system's bytes, as on POSIX.
   return argument;
 }
