@@ -73,19 +73,21 @@ char block[1 << 16];
 
 // The CONF values of the blocks so far, to tell a conference linked twice:
 // a fingerprint of each value and its line, by open addressing. A fixed
-// table keeps the memory flat; when it is nearly full, later values are no
-// longer recorded. A conference number of up to 9 digits is its own
-// fingerprint and, modulo the table's size, its own slot, so that numbers
-// are told apart exactly and numbers in sequence stay close in memory; any
-// other value takes its slot and its fingerprint from different bits of a
-// 64-bit hash, so that two of them are taken for one with a chance of about
-// one in 2^49.
+// table keeps the memory flat; when it is nearly full, or a value's slot is
+// not found near its own, later values are no longer recorded, and so no
+// value is looked for further from its own slot than any was recorded. A
+// conference number of up to 9 digits is its own fingerprint and, modulo the
+// table's size, its own slot, so that numbers are told apart exactly and
+// numbers in sequence stay close in memory; any other value takes its slot and
+// its fingerprint from different bits of a 64-bit hash, so that two of them are
+// taken for one with a chance of about one in 2^49.
 struct conf_slot {
   std::uint32_t fingerprint;
   std::uint32_t line;  // 0 for a free slot
 };
 constexpr std::size_t conf_slots = std::size_t{1} << 18;
 constexpr std::size_t most_confs = conf_slots / 8 * 7;
+constexpr std::size_t farthest_slot = 64;
 conf_slot conf_table[conf_slots];
 std::size_t confs_recorded = 0;
 
@@ -297,8 +299,9 @@ std::size_t conf_slot_of(const char* value, std::size_t size,
 void note_conference(const char* value, std::size_t size) {
   if (!state.report) return;
   std::uint32_t fingerprint = 0;
-  for (std::size_t slot = conf_slot_of(value, size, &fingerprint);;
-       slot = (slot + 1) & (conf_slots - 1)) {
+  std::size_t slot = conf_slot_of(value, size, &fingerprint);
+  for (std::size_t distance = 0; distance <= farthest_slot;
+       ++distance, slot = (slot + 1) & (conf_slots - 1)) {
     conf_slot& entry = conf_table[slot];
     if (entry.line == 0) {
       if (confs_recorded >= most_confs) return;

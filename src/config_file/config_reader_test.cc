@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -308,6 +309,23 @@ TEST(ConfigReaderTest, ConferencesLinkedTwiceAreWarnedOfWithTheFirstLine) {
                            line(2997) + "\nNAME.CFG:" + line(3003) +
                            ": warning: CONF 'C2998' already linked at line " +
                            line(2998) + "\n");
+  EXPECT_FALSE(found.errors);
+}
+
+TEST(ConfigReaderTest, ConferencesPastTheRecordedOnesAreCheckedInLinearTime) {
+  // Numbers in sequence, more than are recorded: those past them must not
+  // each search the run of recorded ones, which took about a minute.
+  std::string content;
+  content.reserve(std::size_t{400000} * 70);
+  for (int i = 0; i < 400000; ++i) {
+    content += "\r\nCONF        = " + std::to_string(i) +
+               "\r\nHUBNUM      = \r\nPRIVATE     = Y\r\nNEXTMSG     = 1\r\n";
+  }
+  config_reading found;
+  auto start = std::chrono::steady_clock::now();
+  check(content, &found);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(5));
   EXPECT_FALSE(found.errors);
 }
 
