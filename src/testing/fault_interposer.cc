@@ -2,6 +2,11 @@
 // which it reaches with dlsym(RTLD_NEXT). It runs inside the program under
 // test, before its main() and beside a sanitizer's run-time: nothing here
 // allocates, and the log is written with the C library's own write.
+//
+// It defines open and open64 each, as the C library does; the build's
+// 64-bit offsets would have the headers make them one name.
+#undef _FILE_OFFSET_BITS
+
 #include "testing/fault_interposer.h"
 
 #include <dlfcn.h>
@@ -72,7 +77,7 @@ Function next(const char* name) {
 using open_function = int (*)(const char*, int, ...);
 using openat_function = int (*)(int, const char*, int, ...);
 using write_function = ssize_t (*)(int, const void*, size_t);
-using ftruncate_function = int (*)(int, off_t);
+using ftruncate_function = int (*)(int, off64_t);
 using fsync_function = int (*)(int);
 using rename_function = int (*)(const char*, const char*);
 using close_function = int (*)(int);
@@ -225,6 +230,26 @@ int open_with(open_function real, const char* path, int flags, mode_t mode) {
   return note_open(real(path, flags, mode), path);
 }
 
+// Cuts fd to size with the C library's call named real_name, or fails as
+// the fault for it says. Returns what ftruncate returns.
+int ftruncate_with(const char* real_name, int fd, off64_t size) {
+  const char* path = path_of(fd);
+  fault* found = fault_for(call::ftruncate, path);
+  int result = -1;
+  if (fails_now(found)) {
+    errno = found->error;
+  } else {
+    result = next<ftruncate_function>(real_name)(fd, size);
+  }
+  int error = errno;
+  if (path[0] != '\0') {
+    log_line("ftruncate", path, nullptr, static_cast<long long>(size),
+             result != 0);
+  }
+  errno = error;
+  return result;
+}
+
 }  // namespace
 
 // The C library's headers give the parameters reserved names, which these
@@ -286,21 +311,13 @@ ssize_t write(int fd, const void* data, size_t size) {
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 int ftruncate(int fd, off_t size) {
-  const char* path = path_of(fd);
-  fault* found = fault_for(call::ftruncate, path);
-  int result = -1;
-  if (fails_now(found)) {
-    errno = found->error;
-  } else {
-    result = next<ftruncate_function>("ftruncate")(fd, size);
-  }
-  int error = errno;
-  if (path[0] != '\0') {
-    log_line("ftruncate", path, nullptr, static_cast<long long>(size),
-             result != 0);
-  }
-  errno = error;
-  return result;
+  return ftruncate_with("ftruncate", fd, size);
+}
+
+// The name that a program built with 64-bit offsets calls.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+int ftruncate64(int fd, off64_t size) {
+  return ftruncate_with("ftruncate64", fd, size);
 }
 
 int fsync(int fd) {
