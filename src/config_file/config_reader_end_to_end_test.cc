@@ -151,8 +151,9 @@ TEST_F(ZephTest, AnswersMakeAFileOfBlocksAloneAgainByDeleteAndAdd) {
   }
 }
 
-#ifndef _WIN32
 TEST_F(ZephTest, AnswersInUtf8NameTheFileWhoseNameIsUtf8) {
+  // On Windows a name is UTF-16 whatever its bytes: this is POSIX's way.
+  if (as_windows_program()) GTEST_SKIP() << "POSIX's names";
   // The name's bytes read as UTF-8, so the answers are in UTF-8; read back,
   // the name goes to the system in UTF-8 again.
   const std::string name = "\u00e9t\u00e9.CFG";
@@ -170,7 +171,6 @@ TEST_F(ZephTest, AnswersInUtf8NameTheFileWhoseNameIsUtf8) {
   EXPECT_EQ(replayed.status, 0) << replayed.error;
   EXPECT_EQ(read_file(name), block_lines);
 }
-#endif
 
 TEST_F(ZephTest, AnswersTellTheErrorsAndWriteNothing) {
   write_file("BAD.CFG", example_file + "\x1a" + block_lines);
