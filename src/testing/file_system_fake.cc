@@ -376,9 +376,11 @@ const char* command_line_name(const char* argument, int /*from_end*/,
 
 const char* utf8_answer_name(const char* name, char* buffer,
                              std::size_t capacity) {
-  // As on POSIX: a name read back from UTF-8 goes to the system in UTF-8.
+  // The fake names a file by its code page 437 text, whatever the
+  // encoding the name came in, as Windows does: so an answer in UTF-8 holds
+  // that text's UTF-8, never the name's bytes as they are.
   std::size_t size = std::strlen(name);
-  decoded_text decoded = decode_utf8_line(name, size, buffer, capacity, false);
-  if (decoded.flaw != input_flaw::none || decoded.used != size) return nullptr;
-  return name;
+  if (3 * size >= capacity) return nullptr;
+  buffer[encode_utf8(name, size, buffer)] = '\0';
+  return buffer;
 }
