@@ -135,10 +135,10 @@ TEST_F(ZephTest, ADeviceThatAnotherProgramLockedIsStillWritten) {
   // A device is shared by every program, and runs side by side write to
   // it: its lock guards nothing, and a held one refuses no session.
   int held = open("/dev/zero", O_WRONLY);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  bool locked = held >= 0 && flock(held, LOCK_EX | LOCK_NB) == 0;
   child_result result = run("2\n/dev/zero\ny\n" + block_answers + "\n5\n");
-  close(held);
+  if (held >= 0) close(held);
+  ASSERT_TRUE(locked);
   EXPECT_EQ(result.status, 0);
   EXPECT_BYTES_EQ(result.error, "");
 }
