@@ -26,7 +26,7 @@ set_property(DIRECTORY APPEND PROPERTY
 # optimisation, where the checked functions are not available.
 if(NOT WIN32 AND NOT ZEPH_SANITIZE AND NOT ZEPH_FUZZ
    AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  foreach(target zeph_dialogs zeph_platform zeph)
+  foreach(target zeph_portable zeph_platform zeph)
     target_compile_definitions(${target} PRIVATE
       $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
     target_compile_options(${target} PRIVATE -fstack-protector-strong)

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "config_file/config_reader.h"
+#include "config/reader.h"
 #include "dialogs/answers_for_file.h"
 #include "testing/bytes.h"
 #include "testing/file_system_fake.h"

@@ -53,7 +53,7 @@
 #include <string>
 #include <vector>
 
-#include "config_file/config_reader.h"
+#include "config/reader.h"
 #include "console/prompt.h"
 #include "dialogs/answers_for_file.h"
 #include "testing/bytes.h"

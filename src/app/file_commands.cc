@@ -1,6 +1,6 @@
 #include "app/file_commands.h"
 
-#include "config_file/config_reader.h"
+#include "config/reader.h"
 #include "console/screen.h"
 #include "dialogs/answers_for_file.h"
 #include "files/file_name.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/file_commands.h"
-#include "app/shutdown.h"
+#include "app/session.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/report.h"
@@ -60,7 +60,7 @@ int run_command_loop(const program_options& options) {
     if (choice == 1) {
       create_config();
     } else if (choice == 2) {
-      add_conferences(confirm::yes);
+      add_conferences(confirm::open_and_ask);
     } else {
       delete_config();
     }

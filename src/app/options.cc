@@ -4,9 +4,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/code_page.h"
 #include "console/screen.h"
-#include "console/system.h"
+#include "platform/system.h"
+#include "text/code_page.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "console/hooks.h"
 
-#include "console/system.h"
+#include "platform/system.h"
 
 namespace {
 

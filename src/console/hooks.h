@@ -1,6 +1,6 @@
 // The console's calls into the layer above it. Only the application knows
 // what must be handed over before the program waits (the open configuration
-// file) and how a session ends, so app/shutdown.cc's start_shutdown sets
+// file) and how a session ends, so app/session.cc's set_session_hooks sets
 // every hook below, once at start, and the console calls through them
 // without including anything above itself. Each hook is named app_ and when
 // it runs; beside it stands the function it is set to.
@@ -11,7 +11,7 @@
 struct console_hooks {
   // Runs before the program waits for input or pauses: hands over and syncs
   // what must not wait with the program, the screen among it. Set to
-  // app/shutdown.cc's hand_over_before_waiting.
+  // app/session.cc's hand_over_before_waiting.
   void (*app_before_waiting)();
   // Runs before the next question once call_before_next_question asked for
   // it: tells the operator what must be told first (a configuration file
@@ -19,23 +19,23 @@ struct console_hooks {
   // tell_write_failure.
   void (*app_before_question)();
   // Runs at the end of the input; ends the program. Must not return. Set to
-  // app/shutdown.cc's end_session_at_end_of_input.
+  // app/session.cc's end_session_at_end_of_input.
   void (*app_at_end_of_input)();
   // Runs at an interrupt; ends the program. Must not return. Set to
-  // app/shutdown.cc's end_session_at_interrupt.
+  // app/session.cc's end_session_at_interrupt.
   void (*app_at_interrupt)();
   // Runs once an answer from a file was refused or failed and standard
-  // error told so; may end the program (--strict). Set to app/shutdown.cc's
+  // error told so; may end the program (--strict). Set to app/session.cc's
   // note_refusal.
   void (*app_after_refusal)();
   // Runs when standard input cannot be read, reason saying why; ends the
-  // program. Must not return. Set to app/shutdown.cc's
+  // program. Must not return. Set to app/session.cc's
   // end_session_at_read_failure.
   void (*app_at_read_failure)(const char* reason);
 };
 
 // Sets the hooks. Called once at start, before anything is read or written,
-// by app/shutdown.cc's start_shutdown.
+// by app/session.cc's set_session_hooks.
 void set_console_hooks(const console_hooks& set_to);
 
 // Calls the app_before_waiting hook, before the program waits for input or

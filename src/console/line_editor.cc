@@ -37,11 +37,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/code_page.h"
 #include "console/directory_listing.h"
 #include "console/hooks.h"
 #include "console/screen.h"
-#include "console/system.h"
+#include "platform/system.h"
+#include "text/code_page.h"
 
 namespace {
 

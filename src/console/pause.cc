@@ -1,7 +1,7 @@
 #include "console/pause.h"
 
 #include "console/hooks.h"
-#include "console/system.h"
+#include "platform/system.h"
 
 void pause_one_second() {
   // The message before the pause has to be on the screen while it lasts.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/code_page.h"
 #include "console/hooks.h"
 #include "console/line_editor.h"
 #include "console/report.h"
 #include "console/screen.h"
-#include "console/system.h"
 #include "console/typing.h"
+#include "platform/system.h"
+#include "text/code_page.h"
 
 answer_buffer input_line;
 

@@ -6,7 +6,7 @@
 
 #include "console/hooks.h"
 #include "console/screen.h"
-#include "console/system.h"
+#include "platform/system.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "console/hooks.h"
-#include "console/system.h"
+#include "platform/system.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "console/terminal.h"
+#include "platform/terminal.h"
 
 // Empties the queue. Called once when the program starts.
 void start_screen();

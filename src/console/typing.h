@@ -10,8 +10,8 @@
 
 #include <cstddef>
 
-#include "console/code_page.h"
-#include "console/system.h"
+#include "platform/system.h"
+#include "text/code_page.h"
 
 // How many code units a decoder holds: what one read may give.
 constexpr std::size_t typing_room = 4096;

@@ -1,11 +1,11 @@
 #include "dialogs/add_conferences.h"
 
-#include "config_file/config_file.h"
+#include "config/writer.h"
 #include "console/prompt.h"
 #include "dialogs/dialog_file.h"
 
 void add_conferences(confirm mode) {
-  if (mode == confirm::yes) {
+  if (mode == confirm::open_and_ask) {
     if (!open_config_file(open_mode::append)) return;
     // The file is already open, and made if it was missing: a no removes
     // the one it made.

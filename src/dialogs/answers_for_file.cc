@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "config_file/config_reader.h"
-#include "console/code_page.h"
+#include "config/reader.h"
 #include "console/prompt.h"
 #include "console/screen.h"
-#include "console/system.h"
 #include "files/file_name.h"
+#include "platform/system.h"
+#include "text/code_page.h"
 
 namespace {
 

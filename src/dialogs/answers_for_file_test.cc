@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config_file/config_reader.h"
+#include "config/reader.h"
 #include "testing/expect_bytes.h"
 #include "testing/file_system_fake.h"
 #include "testing/session.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "config_file/config_file.h"
+#include "config/writer.h"
 #include "console/pause.h"
 #include "console/prompt.h"
 #include "console/report.h"
@@ -180,5 +180,5 @@ void create_config() {
     put_setting(key_ttag, input_line);
   }
 
-  add_conferences(confirm::no);
+  add_conferences(confirm::file_already_open);
 }

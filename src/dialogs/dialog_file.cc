@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "config_file/output_open.h"
+#include "config/output_open.h"
 #include "console/hooks.h"
 #include "console/pause.h"
 #include "console/prompt.h"

@@ -1,7 +1,7 @@
 // The configuration file as the dialogs and the end of a session use it:
 // its name asked and the file opened, with the operator told when it cannot
 // be; its lines put, handed over and synced through the configuration
-// writer (config_file/config_file.h), the program ending at an interrupt
+// writer (config/writer.h), the program ending at an interrupt
 // that the file made it wait for; and its close. This is the one reader of
 // the config_file pointer above the writer.
 #ifndef ZEPH_DIALOGS_DIALOG_FILE_H_
@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "config_file/config_file.h"
+#include "config/writer.h"
 #include "files/file_name.h"
 
 // Returns text, an answer just read, as the name of a file: the origin of

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "console/code_page.h"
 #include "files/file_name.h"
+#include "text/code_page.h"
 
 const char* system_file_name(const file_name& name, system_name& buffer) {
   // A name that was Unicode before the reader turned it into code page 437

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "console/code_page.h"
 #include "files/file_name.h"
+#include "text/code_page.h"
 
 const wchar_t* system_file_name(const file_name& name, system_name& buffer) {
   // Windows' own names are UTF-16, whatever the origin; the narrow calls

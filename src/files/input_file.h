@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "files/output_file.h"
+#include "files/file.h"
 
 // Opens the file of that name to read. Sets *file and returns true; false
 // when it cannot be opened (input_file_error() says why).

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/system-posix.h"
 #include "files/file_name.h"
 #include "files/output_file.h"
+#include "platform/system-posix.h"
 
 namespace {
 

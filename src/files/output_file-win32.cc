@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include "console/system-win32.h"
 #include "files/file_name.h"
 #include "files/output_file.h"
 #include "files/windows_name.h"
+#include "platform/system-win32.h"
 
 namespace {
 

@@ -4,23 +4,18 @@
 // output_file-posix.cc and output_file-win32.cc implement it;
 // testing/file_system_fake.cc stands in for both in the tests and the fuzzer.
 // What both platforms do with these calls (the backup, the truncation after it)
-// is config_file/output_open.cc's.
+// is config/output_open.cc's.
 #ifndef ZEPH_FILES_OUTPUT_FILE_H_
 #define ZEPH_FILES_OUTPUT_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
 
+#include "files/file.h"
 #include "files/file_name.h"
 
 // How a configuration file is opened: emptied, or written at its end.
 enum class open_mode { write, append };
-
-// The operating system's handle of an open file.
-using os_file = std::intptr_t;
-
-// What became of a call.
-enum class file_status { done, failed, interrupted };
 
 // Why an open failed, as far as the system says: the program's one message
 // stands for all of them, and a diagnostic names the one it met.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "console/code_page.h"
 #include "files/delete_file.h"
 #include "files/file_name.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
+#include "text/code_page.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "testing/session.h"
 
 #include "app/menu.h"
-#include "app/shutdown.h"
-#include "config_file/config_file.h"
+#include "app/session.h"
+#include "config/writer.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "testing/file_system_fake.h"
@@ -61,7 +61,7 @@ session_result run_call(const fake_console& console,
   return run_watched(console, {}, [&call] {
     start_screen();
     start_input();
-    start_shutdown();
+    set_session_hooks();
     call();
     flush_screen();
     return 0;

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "console/directory_listing.h"
-#include "console/system.h"
-#include "console/terminal.h"
-#include "console/terminal_modes.h"
+#include "platform/system.h"
+#include "platform/terminal.h"
+#include "platform/terminal_modes.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The configuration file's format, in one place: its keys in the order in
 // which they stand, how often each may stand, the form of each value and the
 // packers' values. The writer takes its keys from here and the reader
-// (config_file/config_reader) checks a file against the same table, so that
+// (config/reader) checks a file against the same table, so that
 // a change of the format is made once.
 //
 // A line is a key padded with spaces to 12 columns, "= ", the value and a
 // carriage return with a line feed. A file holds a system section and then
 // conference blocks, each opened by an empty line and its CONF line.
-#ifndef ZEPH_CONFIG_FILE_FORMAT_H_
-#define ZEPH_CONFIG_FILE_FORMAT_H_
+#ifndef ZEPH_CONFIG_FORMAT_H_
+#define ZEPH_CONFIG_FORMAT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -167,4 +167,4 @@ inline constexpr const char* packer_values[5] = {
 // EXPORTTAG value.
 inline constexpr char tag_separator[] = ", ";
 
-#endif  // ZEPH_CONFIG_FILE_FORMAT_H_
+#endif  // ZEPH_CONFIG_FORMAT_H_

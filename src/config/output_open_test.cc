@@ -1,4 +1,4 @@
-#include "config_file/output_open.h"
+#include "config/output_open.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // testing/system_fake.cc stands in for both in the tests and the fuzzer.
 // Everything above it is portable: the output queue, and the decoding of
 // the typing (console/typing.h) among it.
-#ifndef ZEPH_CONSOLE_SYSTEM_H_
-#define ZEPH_CONSOLE_SYSTEM_H_
+#ifndef ZEPH_PLATFORM_SYSTEM_H_
+#define ZEPH_PLATFORM_SYSTEM_H_
 
 #include <cstddef>
 
@@ -117,4 +117,4 @@ bool system_wait_one_second();
 // the caller sees that interrupt.
 [[noreturn]] void system_exit_by_interrupt();
 
-#endif  // ZEPH_CONSOLE_SYSTEM_H_
+#endif  // ZEPH_PLATFORM_SYSTEM_H_

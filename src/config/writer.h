@@ -7,13 +7,13 @@
 // A line is a key padded with spaces to 12 columns, "= ", the value and a
 // carriage return with a line feed. The key constants, which hold the key,
 // its padding and the "= ", come from the format's table
-// (config_file/format.h).
-#ifndef ZEPH_CONFIG_FILE_CONFIG_FILE_H_
-#define ZEPH_CONFIG_FILE_CONFIG_FILE_H_
+// (config/format.h).
+#ifndef ZEPH_CONFIG_WRITER_H_
+#define ZEPH_CONFIG_WRITER_H_
 
 #include <cstddef>
 
-#include "config_file/format.h"
+#include "config/format.h"
 #include "files/output_file.h"
 
 // A configuration file open for writing, with the lines that have not been
@@ -25,7 +25,7 @@ extern config_stream* config_file;
 
 // Opens the file of that name in mode as config_file, locked for this
 // session; in write mode a file that held bytes is kept as its backup first
-// (config_file/output_open.h). Returns done; failed when it cannot be opened,
+// (config/output_open.h). Returns done; failed when it cannot be opened,
 // with *failure (when given) saying why; interrupted when an interrupt
 // arrived first (the open may wait, as for the reader of a FIFO).
 file_status open_config_file_named(const file_name& name, open_mode mode,
@@ -87,4 +87,4 @@ file_status close_config_file();
 // the confirmation leaves no file behind, and takes no other's.
 void abandon_config_file();
 
-#endif  // ZEPH_CONFIG_FILE_CONFIG_FILE_H_
+#endif  // ZEPH_CONFIG_WRITER_H_

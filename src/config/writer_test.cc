@@ -1,4 +1,4 @@
-#include "config_file/config_file.h"
+#include "config/writer.h"
 
 #include <gtest/gtest.h>
 

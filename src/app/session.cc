@@ -1,11 +1,11 @@
-#include "app/shutdown.h"
+#include "app/session.h"
 
 #include "console/hooks.h"
 #include "console/prompt.h"
 #include "console/screen.h"
-#include "console/system.h"
-#include "console/terminal_modes.h"
 #include "dialogs/dialog_file.h"
+#include "platform/system.h"
+#include "platform/terminal_modes.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void note_refusal() {
 
 }  // namespace
 
-void start_shutdown(bool strict) {
+void set_session_hooks(bool strict) {
   command_running = false;
   strict_answers = strict;
   answer_refused = false;
@@ -142,7 +142,7 @@ void start_session(answer_encoding unmarked, bool strict) {
   terminal_set_dialog_modes();
   start_screen();
   start_input(unmarked);
-  start_shutdown(strict);
+  set_session_hooks(strict);
 }
 
 int end_session_at_exit() {

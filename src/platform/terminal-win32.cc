@@ -7,8 +7,8 @@
 // nothing is done.
 #include <windows.h>
 
-#include "console/terminal.h"
-#include "console/terminal_modes.h"
+#include "platform/terminal.h"
+#include "platform/terminal_modes.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "config_file/config_file.h"
+#include "config/writer.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "config_file/output_open.h"
-#include "console/code_page.h"
+#include "config/output_open.h"
+#include "text/code_page.h"
 
 // The lines are kept here, not in a stdio stream, so that writing them out
 // can wait for a slow file (a FIFO) and still be ended by an interrupt, and

@@ -6,7 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/terminal_modes.h"
+#include "platform/terminal_modes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // What the other POSIX platform files share of system-posix.cc: blocking
 // calls that an interrupt ends, however it arrives. Only platform files
 // include it.
-#ifndef ZEPH_CONSOLE_SYSTEM_POSIX_H_
-#define ZEPH_CONSOLE_SYSTEM_POSIX_H_
+#ifndef ZEPH_PLATFORM_SYSTEM_POSIX_H_
+#define ZEPH_PLATFORM_SYSTEM_POSIX_H_
 
 #include <sys/types.h>
 
@@ -41,4 +41,4 @@ write_result write_fully(int fd, const char* data, std::size_t size,
 int open_interruptibly(const char* path, int flags, mode_t mode,
                        bool* interrupted);
 
-#endif  // ZEPH_CONSOLE_SYSTEM_POSIX_H_
+#endif  // ZEPH_PLATFORM_SYSTEM_POSIX_H_

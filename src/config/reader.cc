@@ -1,4 +1,4 @@
-#include "config_file/config_reader.h"
+#include "config/reader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/code_page.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "files/input_file.h"
+#include "text/code_page.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include <cstring>
 
-#include "console/system-posix.h"
-#include "console/system.h"
-#include "console/terminal.h"
+#include "platform/system-posix.h"
+#include "platform/system.h"
+#include "platform/terminal.h"
 
 namespace {
 

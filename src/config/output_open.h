@@ -2,8 +2,8 @@
 // one writer first, then, when the file is to be replaced, a copy of its old
 // bytes kept as NAME.bak, and only then the file emptied. Portable, over the
 // raw calls of files/output_file.h.
-#ifndef ZEPH_CONFIG_FILE_OUTPUT_OPEN_H_
-#define ZEPH_CONFIG_FILE_OUTPUT_OPEN_H_
+#ifndef ZEPH_CONFIG_OUTPUT_OPEN_H_
+#define ZEPH_CONFIG_OUTPUT_OPEN_H_
 
 #include "files/output_file.h"
 
@@ -23,4 +23,4 @@ file_status open_config_output(const file_name& name, open_mode mode,
 // and its temporary one to be made from it.
 constexpr std::size_t backup_name_capacity = 256;
 
-#endif  // ZEPH_CONFIG_FILE_OUTPUT_OPEN_H_
+#endif  // ZEPH_CONFIG_OUTPUT_OPEN_H_

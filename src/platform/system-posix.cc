@@ -40,7 +40,7 @@
 // up as the terminal gave it, UTF-8 bytes that console/typing.cc or the line
 // editor decodes; the output to a terminal is turned from code page 437 into
 // UTF-8 here.
-#include "console/system-posix.h"
+#include "platform/system-posix.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -55,9 +55,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "console/code_page.h"
-#include "console/system.h"
-#include "console/terminal_modes.h"
+#include "platform/system.h"
+#include "platform/terminal_modes.h"
+#include "text/code_page.h"
 
 namespace {
 

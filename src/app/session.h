@@ -1,18 +1,18 @@
 // The start and the end of a session, and what must be handed over before
 // the program waits. This file owns the system's start, the terminal's modes
 // and the console's hooks. The console reaches the ends only through
-// console/hooks.h, which start_shutdown sets: before each wait the open
+// console/hooks.h, which set_session_hooks sets: before each wait the open
 // configuration file is handed over and synced, and at the end it is
 // closed, so that no answered line is lost.
-#ifndef ZEPH_APP_SHUTDOWN_H_
-#define ZEPH_APP_SHUTDOWN_H_
+#ifndef ZEPH_APP_SESSION_H_
+#define ZEPH_APP_SESSION_H_
 
 #include "console/typing.h"
 
 // Sets the console's hooks to the ends of this file, with no command
 // running and no answer refused. With strict (--strict), the first refused
 // or failed answer from a file ends the program. Called once at start.
-void start_shutdown(bool strict = false);
+void set_session_hooks(bool strict = false);
 
 // Starts the system and the screen only, for a run that answers an option
 // and asks nothing.
@@ -33,4 +33,4 @@ int end_session_at_exit();
 // cuts a dialog short, which the caller must learn from the exit status.
 void set_command_running(bool running);
 
-#endif  // ZEPH_APP_SHUTDOWN_H_
+#endif  // ZEPH_APP_SESSION_H_

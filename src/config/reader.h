@@ -1,5 +1,5 @@
 // The configuration reader: a file that the dialogs wrote, or that someone
-// edited since, read back and checked against the format (config_file/
+// edited since, read back and checked against the format (config/
 // format.h) a block at a time, never whole. Each problem is told on standard
 // error as compilers tell theirs, "NAME:LINE: error: TEXT" or "NAME:LINE:
 // warning: TEXT", and the read goes on to the end of the file, so that one
@@ -8,12 +8,12 @@
 // An error is whatever the dialogs never write; a warning, a file that they
 // may write but that is likely a slip: a conference linked twice, conference
 // blocks with no system section, Ctrl-Z bytes at the end.
-#ifndef ZEPH_CONFIG_FILE_CONFIG_READER_H_
-#define ZEPH_CONFIG_FILE_CONFIG_READER_H_
+#ifndef ZEPH_CONFIG_READER_H_
+#define ZEPH_CONFIG_READER_H_
 
 #include <cstddef>
 
-#include "config_file/format.h"
+#include "config/format.h"
 
 // One setting of a file, as the reader hands it on: the value is not
 // NUL-terminated, and stays valid only during the call.
@@ -56,4 +56,4 @@ using sound_hook = void (*)(const config_reading& found);
 config_reading read_config_settings(const char* name, sound_hook on_sound,
                                     setting_hook on_setting);
 
-#endif  // ZEPH_CONFIG_FILE_CONFIG_READER_H_
+#endif  // ZEPH_CONFIG_READER_H_

@@ -4,7 +4,7 @@
 // colours of a console on standard output, which the title changes.
 #include <windows.h>
 
-#include "console/terminal_modes.h"
+#include "platform/terminal_modes.h"
 
 namespace {
 

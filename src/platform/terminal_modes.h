@@ -3,8 +3,8 @@
 // and terminal_modes-win32.cc implement it with raw calls alone, for the
 // application and the signal handlers alike; testing/system_fake.cc stands
 // in for both. Each call does nothing when standard input is not a terminal.
-#ifndef ZEPH_CONSOLE_TERMINAL_MODES_H_
-#define ZEPH_CONSOLE_TERMINAL_MODES_H_
+#ifndef ZEPH_PLATFORM_TERMINAL_MODES_H_
+#define ZEPH_PLATFORM_TERMINAL_MODES_H_
 
 // Keeps the terminal's modes (on Windows, the console's input mode and its
 // colours) as the program found them, for terminal_restore_modes. Called
@@ -34,4 +34,4 @@ void terminal_restore_modes();
 // nothing.
 void terminal_restore_colours();
 
-#endif  // ZEPH_CONSOLE_TERMINAL_MODES_H_
+#endif  // ZEPH_PLATFORM_TERMINAL_MODES_H_

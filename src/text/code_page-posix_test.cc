@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include "console/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 // (the console control handler). It records the interrupt, sets an event that
 // ends the pause, and cancels the main thread's blocking call for as long as
 // the main thread is in one; the main thread then ends the program.
-#include "console/system-win32.h"
+#include "platform/system-win32.h"
 
 #include <windows.h>
 
-#include "console/code_page.h"
-#include "console/system.h"
+#include "platform/system.h"
+#include "text/code_page.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "config_file/config_reader.h"
+#include "config/reader.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // conversions happen at the edges only: the typing is decoded by
 // console/typing.cc, and the platform files encode what they write and the
 // file names they hand to the system.
-#ifndef ZEPH_CONSOLE_CODE_PAGE_H_
-#define ZEPH_CONSOLE_CODE_PAGE_H_
+#ifndef ZEPH_TEXT_CODE_PAGE_H_
+#define ZEPH_TEXT_CODE_PAGE_H_
 
 #include <cstddef>
 
@@ -89,4 +89,4 @@ decoded_text decode_utf16_line(const wchar_t* text, std::size_t size,
 // which must have room for size code units. Returns the units written.
 std::size_t encode_utf16(const char* text, std::size_t size, wchar_t* output);
 
-#endif  // ZEPH_CONSOLE_CODE_PAGE_H_
+#endif  // ZEPH_TEXT_CODE_PAGE_H_
