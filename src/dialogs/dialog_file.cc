@@ -9,7 +9,7 @@
 #include "console/report.h"
 #include "console/screen.h"
 #include "console/typing.h"
-#include "files/windows_name.h"
+#include "files/open_failure.h"
 
 namespace {
 
@@ -47,48 +47,6 @@ inline void follow_up(file_status status) {
   call_before_next_question();
 }
 
-// Returns the words for why an open failed, after the file's name.
-const char* open_failure_cause(open_failure failure) {
-  switch (failure) {
-    case open_failure::no_name:
-      return "no name was given";
-    case open_failure::missing_folder:
-      return "a folder of the name does not exist";
-    case open_failure::read_only:
-      return "the file is read-only";
-    case open_failure::access_denied:
-      return "the file or its folder may not be written";
-    case open_failure::in_use:
-      return "another program has it open";
-    case open_failure::locked:
-      return "another session of zeph or another program holds its lock";
-    case open_failure::folder:
-      return "a folder, not a file";
-    case open_failure::device:
-      return windows_name_fault_words(windows_name_fault::device);
-    case open_failure::dropped_ending:
-      return windows_name_fault_words(windows_name_fault::dropped_ending);
-    case open_failure::stream:
-      return windows_name_fault_words(windows_name_fault::stream);
-    case open_failure::invalid_name:
-      return "a character that the system refuses in a name";
-    case open_failure::too_long:
-      return "the name is too long";
-    case open_failure::read_only_disk:
-      return "the disk may not be written";
-    case open_failure::disk_full:
-      return "the disk is full";
-    case open_failure::backup:
-      return "its backup, the name with .bak, cannot be made";
-    case open_failure::not_emptied:
-      return "the file cannot be emptied";
-    case open_failure::none:
-    case open_failure::other:
-      break;
-  }
-  return "the system refused to open it";
-}
-
 }  // namespace
 
 file_name answered_file_name(const char* text) {
@@ -113,7 +71,7 @@ bool open_config_file(open_mode mode) {
   if (status == file_status::done) return true;
   // The screen's one message stands for every cause; a script is told which.
   tell_failure_cause("\n\t\aError: Can't open file for writing!\n", input_line,
-                     open_failure_cause(failure));
+                     open_failure_words(failure));
   pause_one_second();
   return false;
 }

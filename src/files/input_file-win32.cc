@@ -2,6 +2,7 @@
 
 #include "files/file_name.h"
 #include "files/input_file.h"
+#include "files/open_failure.h"
 #include "files/windows_name.h"
 
 namespace {
@@ -20,7 +21,8 @@ HANDLE handle_of(os_file file) {
 bool open_input_file(const char* name, os_file* file) {
   // A device would be read as the file (AUX or COM1 waiting on the modem),
   // and the answers of a name that the dialogs refuse would fail.
-  refusal = windows_name_fault_words(windows_name_fault_of(name));
+  open_failure fault = windows_name_fault_of(name);
+  refusal = fault != open_failure::none ? open_failure_words(fault) : nullptr;
   if (refusal != nullptr) return false;
   system_name buffer;
   const wchar_t* path = system_file_name({name, name_origin::bytes}, buffer);

@@ -36,28 +36,12 @@ HANDLE open_path(const wchar_t* path, DWORD access, DWORD disposition,
   return handle;
 }
 
-// Returns why an open of name must fail, for the fault that Windows would
-// take it for another file by; none when it has none.
-open_failure failure_of_name(const char* name) {
-  switch (windows_name_fault_of(name)) {
-    case windows_name_fault::none:
-      break;
-    case windows_name_fault::device:
-      return open_failure::device;
-    case windows_name_fault::stream:
-      return open_failure::stream;
-    case windows_name_fault::dropped_ending:
-      return open_failure::dropped_ending;
-  }
-  return open_failure::none;
-}
-
 }  // namespace
 
 file_status open_output_file(const file_name& name, open_mode mode,
                              os_file* file, output_file_facts* facts) {
   static_cast<void>(mode);  // every write goes to the end in either mode
-  facts->failure = failure_of_name(name.text);
+  facts->failure = windows_name_fault_of(name.text);
   if (facts->failure != open_failure::none) return file_status::failed;
   system_name buffer;
   const wchar_t* path = system_file_name(name, buffer);

@@ -13,32 +13,10 @@
 
 #include "files/file.h"
 #include "files/file_name.h"
+#include "files/open_failure.h"
 
 // How a configuration file is opened: emptied, or written at its end.
 enum class open_mode { write, append };
-
-// Why an open failed, as far as the system says: the program's one message
-// stands for all of them, and a diagnostic names the one it met.
-enum class open_failure {
-  none,
-  no_name,         // the name is empty
-  missing_folder,  // a folder of its path does not exist
-  read_only,       // the file is read-only
-  access_denied,   // the file, or its folder, may not be written
-  in_use,          // another program has it open
-  locked,          // another session, or another program, holds its lock
-  folder,          // a folder, not a file
-  device,          // a device's name, not a file's
-  dropped_ending,  // ends in a dot or a space, which Windows drops
-  stream,          // a colon, which names a stream of another file
-  invalid_name,    // a character that the system does not take in a name
-  too_long,        // the name is too long
-  read_only_disk,  // the disk or file system may not be written
-  disk_full,       // no room on the disk for a new file
-  backup,          // the backup of what it holds cannot be made
-  not_emptied,     // what it holds cannot be cut away, after its backup
-  other,           // any other refusal of the system
-};
 
 // What the open found.
 struct output_file_facts {

@@ -41,7 +41,7 @@ bool is_device(const char* text, std::size_t size) {
 
 }  // namespace
 
-windows_name_fault windows_name_fault_of(const char* name) {
+open_failure windows_name_fault_of(const char* name) {
   // A drive's letter and colon ("C:NUL", "C:\MAIL") stand before the
   // folders; any other colon names a stream.
   bool drive = ((name[0] >= 'A' && name[0] <= 'Z') ||
@@ -58,29 +58,15 @@ windows_name_fault windows_name_fault_of(const char* name) {
   // that end it dropped: "NUL .CFG" and "COM1:" are devices too.
   std::size_t stem = std::strcspn(last, ".:");
   while (stem > 0 && last[stem - 1] == ' ') --stem;
-  if (is_device(last, stem)) return windows_name_fault::device;
-  if (colon) return windows_name_fault::stream;
+  if (is_device(last, stem)) return open_failure::device;
+  if (colon) return open_failure::stream;
   std::size_t size = std::strlen(last);
   if (size > 0 && (last[size - 1] == '.' || last[size - 1] == ' ')) {
-    return windows_name_fault::dropped_ending;
+    return open_failure::dropped_ending;
   }
-  return windows_name_fault::none;
+  return open_failure::none;
 }
 
 bool names_exactly_one_file(const char* name) {
-  return windows_name_fault_of(name) == windows_name_fault::none;
-}
-
-const char* windows_name_fault_words(windows_name_fault fault) {
-  switch (fault) {
-    case windows_name_fault::none:
-      break;
-    case windows_name_fault::device:
-      return "a device name, not a file";
-    case windows_name_fault::stream:
-      return "a colon, which Windows takes for a stream of another file";
-    case windows_name_fault::dropped_ending:
-      return "Windows drops the dot or space that ends the name";
-  }
-  return nullptr;
+  return windows_name_fault_of(name) == open_failure::none;
 }

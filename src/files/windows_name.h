@@ -8,23 +8,15 @@
 #ifndef ZEPH_FILES_WINDOWS_NAME_H_
 #define ZEPH_FILES_WINDOWS_NAME_H_
 
-// What makes Windows take a name for another file than the one typed.
-enum class windows_name_fault {
-  none,
-  device,          // a reserved device's name, with or without extension
-  stream,          // a colon other than a drive letter's
-  dropped_ending,  // a dot or a space at its end, which the system drops
-};
+#include "files/open_failure.h"
 
-// Returns what of those name, code page 437 text, has: its last part (after
-// the last '\' or '/', or a drive's "C:") is looked at for a device's name,
-// in any case, before its first dot or colon; the whole name after the drive
-// for a colon; the last part's end for a dot or a space.
-windows_name_fault windows_name_fault_of(const char* name);
-
-// Returns the words for fault that the operator is told after the file's
-// name; nullptr for none.
-const char* windows_name_fault_words(windows_name_fault fault);
+// Returns which of those faults name, code page 437 text, has, as the
+// failure of its open: device, stream or dropped_ending; none when it has
+// none. Its last part (after the last '\' or '/', or a drive's "C:") is
+// looked at for a device's name, in any case, before its first dot or
+// colon; the whole name after the drive for a colon; the last part's end
+// for a dot or a space.
+open_failure windows_name_fault_of(const char* name);
 
 // Returns true when name names exactly one file on Windows: it has none of
 // the faults above.

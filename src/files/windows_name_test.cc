@@ -79,20 +79,20 @@ TEST(WindowsNameTest, NamesThatWindowsWouldTakeForAnotherFileAreRefused) {
 TEST(WindowsNameTest, EachRefusalHasItsFault) {
   const struct {
     const char* name;
-    windows_name_fault fault;
+    open_failure fault;
   } cases[] = {
-      {"VOXA.CFG", windows_name_fault::none},
-      {"C:\\MAIL\\VOXA.CFG", windows_name_fault::none},
-      {"NUL", windows_name_fault::device},
-      {"NUL:", windows_name_fault::device},
-      {"NUL:.txt", windows_name_fault::device},
-      {"COM5:", windows_name_fault::device},
-      {"sub\\aux.cfg", windows_name_fault::device},
-      {"NUL.", windows_name_fault::device},
-      {"VOXA.CFG:x", windows_name_fault::stream},
-      {"VOXA.CFG:", windows_name_fault::stream},
-      {"VOXA.CFG.", windows_name_fault::dropped_ending},
-      {"VOXA.CFG ", windows_name_fault::dropped_ending},
+      {"VOXA.CFG", open_failure::none},
+      {"C:\\MAIL\\VOXA.CFG", open_failure::none},
+      {"NUL", open_failure::device},
+      {"NUL:", open_failure::device},
+      {"NUL:.txt", open_failure::device},
+      {"COM5:", open_failure::device},
+      {"sub\\aux.cfg", open_failure::device},
+      {"NUL.", open_failure::device},
+      {"VOXA.CFG:x", open_failure::stream},
+      {"VOXA.CFG:", open_failure::stream},
+      {"VOXA.CFG.", open_failure::dropped_ending},
+      {"VOXA.CFG ", open_failure::dropped_ending},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(windows_name_fault_of(c.name), c.fault) << c.name;
