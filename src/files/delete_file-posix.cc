@@ -12,40 +12,53 @@ namespace {
 // as the read-only attribute makes a file on Windows, whoever asks.
 constexpr mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
 
-// Returns true when a and b are one file.
-bool same_file(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// What the lock of a file to be deleted found.
-enum class lock_found {
-  held_here,       // fd holds it, or the file system has no locks
-  held_elsewhere,  // another session or program holds it
-  changed,         // the name names another file than the one looked at
-  unopened,        // the file cannot be opened, nor written by a session
+// What the look at a file to be deleted found, before its lock.
+struct deletion {
+  struct stat status;
+  // What a look that ended the delete found: the name's own error, a
+  // read-only file, a lock that another session holds.
+  delete_result result;
 };
 
-// Takes the lock of the regular file at path, which lstat found as status,
-// the lock that Create and Add hold while they write it (and that other
-// programs take with flock), so that no session writes on into a file that
-// is gone. Sets *fd to the descriptor that holds it, -1 when none does.
-lock_found lock_to_delete(const char* path, const struct stat& status,
-                          int* fd) {
-  *fd = open_to_lock(path);
-  // One that cannot be opened cannot be written by a session either.
-  if (*fd < 0) return lock_found::unopened;
-  if (!lock_descriptor(*fd)) {
-    close(*fd);
-    *fd = -1;
-    return lock_found::held_elsewhere;
+// Looks at the file at path, with context a deletion, and takes the lock of
+// a regular one, the lock that Create and Add hold while they write it (and
+// that other programs take with flock), so that no session writes on into a
+// file that is gone. Sets *fd to the descriptor that holds it, -1 when none
+// does: for a file that is no regular one, whose open may act on a device
+// and whose link's target is not what unlink removes, and for one that
+// cannot be opened, which no session can write either. Returns locked;
+// refused when the look or another session's lock ends the delete; changed
+// when the file opened is not the one looked at.
+lock_step look_and_lock(const char* path, int* fd, void* context) {
+  auto& found = *static_cast<deletion*>(context);
+  *fd = -1;
+  // A symbolic link's own bits are looked at: the link is what unlink
+  // removes.
+  if (lstat(path, &found.status) != 0) {
+    found.result = classify_delete_error(static_cast<unsigned long>(errno));
+    return lock_step::refused;
   }
-  struct stat opened {};
-  if (fstat(*fd, &opened) != 0 || !same_file(opened, status)) {
-    close(*fd);
-    *fd = -1;
-    return lock_found::changed;
+  if (!S_ISDIR(found.status.st_mode) &&
+      (found.status.st_mode & write_bits) == 0) {
+    found.result = delete_result::access_denied;
+    return lock_step::refused;
   }
-  return lock_found::held_here;
+  if (!S_ISREG(found.status.st_mode)) return lock_step::locked;
+  int opened = open_to_lock(path);
+  if (opened < 0) return lock_step::locked;
+  if (!lock_descriptor(opened)) {
+    close(opened);
+    found.result = delete_result::access_denied;
+    return lock_step::refused;
+  }
+  struct stat status {};
+  if (fstat(opened, &status) != 0 || status.st_dev != found.status.st_dev ||
+      status.st_ino != found.status.st_ino) {
+    close(opened);
+    return lock_step::changed;
+  }
+  *fd = opened;
+  return lock_step::locked;
 }
 
 }  // namespace
@@ -56,27 +69,17 @@ delete_result delete_file(const file_name& name) {
   if (path == nullptr) return delete_result::other_failure;
   // The look and the unlink are two calls, and the file might change in
   // between; the operator named it and confirmed, and a file made writable
-  // meanwhile is one that may go. A symbolic link's own bits are looked at:
-  // the link is what unlink removes.
-  struct stat status {};
+  // meanwhile is one that may go.
+  deletion found{};
   int fd = -1;
-  // A file replaced between the look and the lock is looked at again.
-  for (int attempt = 0;; ++attempt) {
-    if (lstat(path, &status) != 0) {
-      return classify_delete_error(static_cast<unsigned long>(errno));
-    }
-    if (!S_ISDIR(status.st_mode) && (status.st_mode & write_bits) == 0) {
-      return delete_result::access_denied;
-    }
-    // Only a regular file is opened for its lock: the open of a device may
-    // act on it, and a link's target is not what unlink removes.
-    if (!S_ISREG(status.st_mode)) break;
-    lock_found found = lock_to_delete(path, status, &fd);
-    if (found == lock_found::held_elsewhere) {
-      return delete_result::access_denied;
-    }
-    if (found != lock_found::changed) break;
-    if (attempt == 3) return delete_result::other_failure;
+  switch (lock_named_file(path, look_and_lock, &found, &fd)) {
+    case lock_step::locked:
+      break;
+    case lock_step::refused:
+      return found.result;
+    case lock_step::interrupted:
+    case lock_step::changed:
+      return delete_result::other_failure;
   }
   // unlink(), not remove(): remove() would take an empty directory too. The
   // lock is held until the name is gone.

@@ -66,21 +66,33 @@ file_status failed_open(open_failure* failure, open_failure why) {
   return file_status::failed;
 }
 
-// Opens path as open_output_file does and takes its lock. Sets *fd and
-// *created and returns done; failed, with *failure saying why, when it
-// cannot be opened or another session holds it; interrupted when an
-// interrupt arrived first.
-file_status open_and_lock(const char* path, int* fd, bool* created,
-                          open_failure* failure) {
+// What open_and_lock found, beside the descriptor.
+struct output_opening {
+  bool created;
+  open_failure failure;
+};
+
+// Returns refused, with *opening's failure saying why.
+lock_step refused(void* opening, open_failure why) {
+  static_cast<output_opening*>(opening)->failure = why;
+  return lock_step::refused;
+}
+
+// Opens path as open_output_file does and takes its lock, with context an
+// output_opening. Sets *fd and the context's created and returns locked;
+// refused, with the context's failure saying why, when it cannot be opened
+// or another session holds it; interrupted when an interrupt arrived first.
+lock_step open_and_lock(const char* path, int* fd, void* context) {
+  auto& opening = *static_cast<output_opening*>(context);
   // Read and write, so that the backup can copy what the file holds; never
   // O_TRUNC, so that nothing is lost before the lock is held and the backup
   // made. O_APPEND in both modes: after a cut every write still lands at
   // the end. O_EXCL first tells a file made here from one that was there.
   bool interrupted = false;
-  *created = true;
+  opening.created = true;
   *fd = open_path(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, &interrupted);
   if (*fd < 0 && !interrupted && errno == EEXIST) {
-    *created = false;
+    opening.created = false;
     *fd =
         open_path(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK, &interrupted);
   }
@@ -89,20 +101,20 @@ file_status open_and_lock(const char* path, int* fd, bool* created,
     // but it can still be added to.
     *fd = open_path(path, O_WRONLY | O_APPEND, &interrupted);
   }
-  if (interrupted) return file_status::interrupted;
-  if (*fd < 0) return failed_open(failure, opening_failure(path));
+  if (interrupted) return lock_step::interrupted;
+  if (*fd < 0) return refused(context, opening_failure(path));
   struct stat status {};
   if (fstat(*fd, &status) != 0) {
     close(*fd);
-    return failed_open(failure, open_failure::other);
+    return refused(context, open_failure::other);
   }
   if (!S_ISREG(status.st_mode)) {
     // A FIFO opened to read as well would never wait for its reader, as a
     // writer expects: open it again to write only, which waits.
     close(*fd);
     *fd = open_path(path, O_WRONLY | O_APPEND, &interrupted);
-    if (interrupted) return file_status::interrupted;
-    if (*fd < 0) return failed_open(failure, opening_failure(path));
+    if (interrupted) return lock_step::interrupted;
+    if (*fd < 0) return refused(context, opening_failure(path));
   }
   // A device holds no content for the lock to guard, and one that every
   // program shares (/dev/null, /dev/full) would refuse a second run that
@@ -110,9 +122,19 @@ file_status open_and_lock(const char* path, int* fd, bool* created,
   bool device = S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode);
   if (!device && !lock_descriptor(*fd)) {
     close(*fd);
-    return failed_open(failure, open_failure::locked);
+    return refused(context, open_failure::locked);
   }
-  return file_status::done;
+  return lock_step::locked;
+}
+
+// Returns true when fd is no regular file, or the one that path names now.
+bool still_named(const char* path, int fd) {
+  struct stat opened {};
+  struct stat named {};
+  if (fstat(fd, &opened) != 0) return false;
+  if (!S_ISREG(opened.st_mode)) return true;
+  return stat(path, &named) == 0 && named.st_dev == opened.st_dev &&
+         named.st_ino == opened.st_ino;
 }
 
 }  // namespace
@@ -132,6 +154,22 @@ bool lock_descriptor(int fd) {
   return true;
 }
 
+lock_step lock_named_file(const char* path,
+                          lock_step (*open_and_lock)(const char* path, int* fd,
+                                                     void* context),
+                          void* context, int* fd) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    lock_step step = open_and_lock(path, fd, context);
+    if (step == lock_step::changed) continue;
+    if (step != lock_step::locked || *fd < 0 || still_named(path, *fd)) {
+      return step;
+    }
+    close(*fd);
+  }
+  *fd = -1;
+  return lock_step::changed;
+}
+
 file_status open_output_file(const file_name& name, open_mode mode,
                              os_file* file, output_file_facts* facts) {
   static_cast<void>(mode);  // every write goes to the end in either mode
@@ -142,27 +180,22 @@ file_status open_output_file(const file_name& name, open_mode mode,
     return failed_open(&facts->failure, open_failure::too_long);
   }
   int fd = -1;
-  bool created = false;
-  struct stat status {};
-  // A name removed or replaced between the open and the lock (a Delete
-  // takes the lock, then removes the name) leaves a lock on a file that no
-  // name reaches: the open is made again, on what the name holds now.
-  for (int attempt = 0;; ++attempt) {
-    file_status opened = open_and_lock(path, &fd, &created, &facts->failure);
-    if (opened != file_status::done) return opened;
-    struct stat named {};
-    if (fstat(fd, &status) != 0) {
-      close(fd);
-      return failed_open(&facts->failure, open_failure::other);
-    }
-    if (!S_ISREG(status.st_mode) ||
-        (stat(path, &named) == 0 && named.st_dev == status.st_dev &&
-         named.st_ino == status.st_ino)) {
+  output_opening opening{false, open_failure::none};
+  switch (lock_named_file(path, open_and_lock, &opening, &fd)) {
+    case lock_step::locked:
       break;
-    }
+    case lock_step::refused:
+      return failed_open(&facts->failure, opening.failure);
+    case lock_step::interrupted:
+      return file_status::interrupted;
+    case lock_step::changed:
+      // Its name kept changing hands: some other program has it in use.
+      return failed_open(&facts->failure, open_failure::in_use);
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
     close(fd);
-    // Its name kept changing hands: some other program has it in use.
-    if (attempt == 3) return failed_open(&facts->failure, open_failure::in_use);
+    return failed_open(&facts->failure, open_failure::other);
   }
   bool regular = S_ISREG(status.st_mode);
   // The descriptor is ours alone, so it can be made non-blocking: a write
@@ -170,7 +203,7 @@ file_status open_output_file(const file_name& name, open_mode mode,
   int status_flags = fcntl(fd, F_GETFL);
   if (status_flags != -1) fcntl(fd, F_SETFL, status_flags | O_NONBLOCK);
   *file = fd;
-  facts->created = created;
+  facts->created = opening.created;
   facts->regular = regular;
   // Its size as the lock found it, after any other session's last write.
   facts->size = regular ? static_cast<std::uint64_t>(status.st_size) : 0;
