@@ -37,11 +37,35 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/directory_listing.h"
 #include "console/hooks.h"
 #include "console/screen.h"
 #include "platform/system.h"
 #include "text/code_page.h"
+
+namespace {
+
+// The longest text offered that a completion takes (a file's name and a
+// directory's slash, say), and room for it and its NUL.
+constexpr std::size_t longest_offer = 256;
+using offer_buffer = char[longest_offer + 1];
+// The most texts offered that are kept for their list.
+constexpr std::size_t listed_room = 256;
+
+}  // namespace
+
+struct completions {
+  // The texts kept, and the indexes of the kept ones: a heap, the last in
+  // byte order on top, so that those first in byte order are kept however
+  // many are offered, in whatever order.
+  offer_buffer texts[listed_room];
+  std::size_t order[listed_room];
+  std::size_t kept;
+  // How many were offered, kept or not.
+  std::size_t offered;
+  // What all the texts offered share at their start, and its length.
+  offer_buffer shared;
+  std::size_t shared_length;
+};
 
 namespace {
 
@@ -92,10 +116,20 @@ std::size_t columns = 80;
 // ends, in columns from the start of the prompt's last line.
 std::size_t shown_cursor = 0;
 std::size_t shown_end = 0;
-// Whether Tab completes file names at this question, and whether the last
-// key was a Tab that could not complete, so that the next lists the names.
-bool completing = false;
+// What Tab completes with at this question, or nullptr; what it offered;
+// and whether the last key was a Tab that could not complete, so that the
+// next lists the texts offered.
+line_completer completer = nullptr;
+completions found;
 bool tab_found_several = false;
+
+// Orders indexes of offers' texts as the texts in byte order.
+struct texts_in_order {
+  const completions& offers;
+  bool operator()(std::size_t a, std::size_t b) const {
+    return std::strcmp(offers.texts[a], offers.texts[b]) < 0;
+  }
+};
 
 // What a key does.
 enum class key_action {
@@ -546,154 +580,75 @@ key next_key() {
   }
 }
 
-// The longest name that a completion takes, and room for it and its NUL.
-constexpr std::size_t longest_name = 255;
-using name_buffer = char[longest_name + 1];
+// Returns the columns that the nth text kept takes in the list.
+std::size_t listed_width(std::size_t n) { return std::strlen(found.texts[n]); }
 
-// The names that a completion found, for their list.
-constexpr std::size_t listed_room = 256;
-name_buffer found_names[listed_room];
-bool found_directories[listed_room];
-std::size_t found_count = 0;
-// How many names fit, found_count of them kept.
-std::size_t fitting_count = 0;
-// What all the names that fit share at their start, and its length.
-name_buffer shared;
-std::size_t shared_length = 0;
-
-// Turns name, as the system spells it, into code page 437 at into. Returns
-// false for a name that a line could not hold.
-bool name_in_code_page(const char* name, name_buffer& into) {
-  std::size_t size = std::strlen(name);
-  decoded_text decoded =
-      decode_utf8_line(name, size, into, longest_name, false);
-  if (decoded.used != size || decoded.flaw != input_flaw::none) return false;
-  into[decoded.written] = '\0';
-  return true;
-}
-
-// Notes a name that fits the start typed.
-void note_found(const name_buffer& name, bool is_directory) {
-  std::size_t size = std::strlen(name);
-  if (fitting_count == 0) {
-    std::memcpy(shared, name, size + 1);
-    shared_length = size;
-  } else {
-    std::size_t same = 0;
-    while (same < shared_length && shared[same] == name[same]) ++same;
-    shared_length = same;
-  }
-  if (found_count < listed_room) {
-    std::memcpy(found_names[found_count], name, size + 1);
-    found_directories[found_count] = is_directory;
-    ++found_count;
-  }
-  ++fitting_count;
-}
-
-// Lists the directory that directory (code page 437, size bytes) names, for
-// the names that start with start. Returns false when it cannot be listed.
-bool find_names(const char* directory, std::size_t size,
-                std::string_view start) {
-  char system_name[3 * line_room + 1];
-  system_name[encode_utf8(directory, size, system_name)] = '\0';
-  found_count = 0;
-  fitting_count = 0;
-  shared_length = 0;
-  if (!directory_open(system_name)) return false;
-  char entry[3 * longest_name + 1];
-  bool is_directory = false;
-  while (directory_next(entry, sizeof entry, &is_directory)) {
-    name_buffer name;
-    if (!name_in_code_page(entry, name)) continue;
-    // Hidden names only when the start asks for them, as in a shell.
-    if (name[0] == '.' && (start.empty() || start[0] != '.')) continue;
-    if (std::strncmp(name, start.data(), start.size()) != 0) continue;
-    note_found(name, is_directory);
-  }
-  directory_close();
-  return true;
-}
-
-// Returns the columns that the nth name found takes in the list.
-std::size_t listed_width(std::size_t n) {
-  return std::strlen(found_names[n]) + (found_directories[n] ? 1 : 0);
-}
-
-// Writes the nth name found, a directory's with its slash, and pad spaces.
-void write_found_name(std::size_t n, std::size_t pad) {
-  write_screen(found_names[n], std::strlen(found_names[n]));
-  if (found_directories[n]) write_sequence("/");
-  for (std::size_t p = 0; p < pad; ++p) write_sequence(" ");
-}
-
-// Writes the names found under the line, sorted, in columns, and the
+// Writes the texts kept under the line, in byte order, in columns, and the
 // question's last line again below them.
-void list_found_names() {
+void list_completions() {
   move_cursor(line.length);
   if (shown_cursor % columns != 0 || shown_cursor == 0) write_sequence("\n");
-  std::size_t order[listed_room] = {};
+  std::size_t* order = found.order;
+  std::sort_heap(order, order + found.kept, texts_in_order{found});
   std::size_t widest = 0;
-  for (std::size_t i = 0; i < found_count; ++i) {
-    order[i] = i;
+  for (std::size_t i = 0; i < found.kept; ++i) {
     widest = std::max(widest, listed_width(i));
   }
-  std::sort(order, order + found_count, [](std::size_t a, std::size_t b) {
-    return std::strcmp(found_names[a], found_names[b]) < 0;
-  });
   std::size_t per_row = std::max<std::size_t>(1, columns / (widest + 2));
-  for (std::size_t i = 0; i < found_count; ++i) {
-    bool row_ends = (i + 1) % per_row == 0 || i + 1 == found_count;
-    write_found_name(order[i],
-                     row_ends ? 0 : widest + 2 - listed_width(order[i]));
-    if (row_ends) write_sequence("\n");
+  for (std::size_t i = 0; i < found.kept; ++i) {
+    bool row_ends = (i + 1) % per_row == 0 || i + 1 == found.kept;
+    const char* text = found.texts[order[i]];
+    write_screen(text, std::strlen(text));
+    if (row_ends) {
+      write_sequence("\n");
+    } else {
+      for (std::size_t p = listed_width(order[i]); p < widest + 2; ++p) {
+        write_sequence(" ");
+      }
+    }
   }
-  if (fitting_count > found_count) {
+  if (found.offered > found.kept) {
     char more[64];
     int size = std::snprintf(more, sizeof more, "and %zu more\n",
-                             fitting_count - found_count);
+                             found.offered - found.kept);
     write_screen(more, static_cast<std::size_t>(size));
   }
   draw_prompt_and_line();
 }
 
-// Completes the file name before the cursor from the names in its
-// directory: the whole name when one fits, what the names share when
-// several do, and their list at a second Tab that could add nothing.
-void complete_file_name() {
+// Completes the line before the cursor with what the completer offers: the
+// whole of the one text offered, what the texts share when several are,
+// and their list at a second Tab that could add nothing.
+void complete_line() {
   bool again = tab_found_several;
   tab_found_several = false;
+  // Such a character stands as '?' in the line, which the completer would
+  // take for itself.
   if (std::find(line.foreign, line.foreign + cursor, true) !=
       line.foreign + cursor) {
     ring_bell();
     return;
   }
-  std::string_view typed(line.text, cursor);
-  std::size_t slash = typed.rfind('/');
-  std::size_t directory_size = slash == std::string_view::npos ? 0 : slash + 1;
-  // Not substr(), which could throw, and a throw would bring the C++
-  // library in.
-  std::string_view start(typed.data() + directory_size,
-                         typed.size() - directory_size);
-  if (!find_names(line.text, directory_size, start) || fitting_count == 0) {
+  found.kept = 0;
+  found.offered = 0;
+  found.shared_length = 0;
+  std::size_t part_start =
+      std::min(completer(std::string_view(line.text, cursor), found), cursor);
+  std::size_t part = cursor - part_start;
+  if (found.offered == 0) {
     ring_bell();
     return;
   }
-  // A lone directory is completed with its slash, ready for what is in it.
-  if (fitting_count == 1 && found_directories[0] &&
-      shared_length < longest_name) {
-    shared[shared_length++] = '/';
-  }
-  if (shared_length > start.size()) {
-    insert_text(shared + start.size(), shared_length - start.size(), false);
-    // As in a shell, the next Tab lists the names that still fit.
-    tab_found_several = fitting_count > 1;
+  if (found.shared_length > part) {
+    insert_text(found.shared + part, found.shared_length - part, false);
+    // As in a shell, the next Tab lists the texts that still fit.
+    tab_found_several = found.offered > 1;
     return;
   }
-  if (fitting_count == 1) return;  // complete already
+  if (found.offered == 1) return;  // complete already
   tab_found_several = true;
   if (again) {
-    list_found_names();
+    list_completions();
   } else {
     ring_bell();
   }
@@ -708,7 +663,8 @@ void finish_line() {
 }
 
 // Returns how the line ends up as an answer, copied into answer.
-edited_line take_line(char* answer, std::size_t longest, std::size_t* length) {
+edited_line line_as_answer(char* answer, std::size_t longest,
+                           std::size_t* length) {
   remember(line);
   std::size_t copied = std::min(line.length, longest);
   std::memcpy(answer, line.text, copied);
@@ -731,8 +687,8 @@ bool apply_key(const key& k) {
       insert_text(&k.character, 1, k.foreign);
       break;
     case key_action::tab:
-      if (completing) {
-        complete_file_name();
+      if (completer != nullptr) {
+        complete_line();
         return false;
       }
       insert_text(&k.character, 1, false);
@@ -794,14 +750,14 @@ bool apply_key(const key& k) {
 }
 
 // Starts a line after prompt, at the terminal's width.
-void start_line(std::string_view prompt, bool complete_file_names) {
+void start_line(std::string_view prompt, line_completer completes) {
   prompt_text = prompt;
   std::size_t line_start = prompt.rfind('\n');
   prompt_columns = line_start == std::string_view::npos
                        ? prompt.size()
                        : prompt.size() - line_start - 1;
   columns = terminal_width();
-  completing = complete_file_names;
+  completer = completes;
   tab_found_several = false;
   line.length = 0;
   cursor = 0;
@@ -821,6 +777,38 @@ bool ends_input(const key& k) {
 
 }  // namespace
 
+void offer_completion(completions& offers, const char* text, std::size_t size) {
+  if (size > longest_offer) return;
+  if (offers.offered == 0) {
+    std::memcpy(offers.shared, text, size);
+    offers.shared_length = size;
+  } else {
+    std::size_t same = 0;
+    while (same < offers.shared_length && same < size &&
+           offers.shared[same] == text[same]) {
+      ++same;
+    }
+    offers.shared_length = same;
+  }
+  ++offers.offered;
+  std::size_t* order = offers.order;
+  std::size_t slot = offers.kept;
+  if (offers.kept == listed_room) {
+    // Full: the new text takes the place of the last kept, when before it.
+    slot = order[0];
+    const offer_buffer& last = offers.texts[slot];
+    std::size_t last_size = std::strlen(last);
+    int by_bytes = std::memcmp(text, last, std::min(size, last_size));
+    if (by_bytes > 0 || (by_bytes == 0 && size >= last_size)) return;
+    std::pop_heap(order, order + listed_room, texts_in_order{offers});
+    --offers.kept;
+  }
+  std::memcpy(offers.texts[slot], text, size);
+  offers.texts[slot][size] = '\0';
+  order[offers.kept++] = slot;
+  std::push_heap(order, order + offers.kept, texts_in_order{offers});
+}
+
 void start_line_editor() {
   history_count = 0;
   history_next = 0;
@@ -833,9 +821,9 @@ void start_line_editor() {
 
 bool line_editor_exhausted() { return keys_ended && keys_start == keys_end; }
 
-edited_line edit_line(std::string_view prompt, bool complete_file_names,
+edited_line edit_line(std::string_view prompt, line_completer completes,
                       char* answer, std::size_t longest, std::size_t* length) {
-  start_line(prompt, complete_file_names);
+  start_line(prompt, completes);
   for (;;) {
     key k = next_key();
     if (ends_input(k)) {
@@ -847,5 +835,5 @@ edited_line edit_line(std::string_view prompt, bool complete_file_names,
     if (apply_key(k)) break;
   }
   finish_line();
-  return take_line(answer, longest, length);
+  return line_as_answer(answer, longest, length);
 }

@@ -21,6 +21,35 @@ const std::string left = "\x1b[D";
 const std::string up = "\x1b[A";
 const std::string work_question = "Work Directory: ";
 
+// A terminal of its own with the shell's job control, for the tests of a
+// stop.
+child_options with_job_control() {
+  child_options options = on_terminal();
+  options.job_control = true;
+  return options;
+}
+
+// Takes child, started with_job_control, through Create's first questions,
+// file its name, and types "WO" at Work Directory; then Ctrl-Z, which the
+// terminal makes SIGTSTP. Fails unless it stopped there.
+testing::AssertionResult stopped_at_half_typed_line(child_process& child,
+                                                    const std::string& file) {
+  send_input(child, "1\r" + file + "\r3\r");
+  if (!wait_for_output(child, work_question, 10)) {
+    return testing::AssertionFailure() << "no question for the work directory";
+  }
+  send_input(child, "WO");
+  if (!wait_for_output(child, work_question + "WO", 10) ||
+      !wait_until_sleeping(child, 10)) {
+    return testing::AssertionFailure() << "WO not taken";
+  }
+  send_input(child, "\x1a");
+  if (!wait_until_stopped(child, 10)) {
+    return testing::AssertionFailure() << "not stopped by Ctrl-Z";
+  }
+  return testing::AssertionSuccess();
+}
+
 TEST_F(ZephTest, KeysAtATerminalEditTheAnswer) {
   if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
   const struct {
@@ -211,16 +240,8 @@ TEST_F(ZephTest, AResizeAtATerminalDrawsTheLineAgain) {
 
 TEST_F(ZephTest, CtrlZAndFgAtATerminalKeepTheHalfTypedLine) {
   if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
-  child_options options = on_terminal();
-  options.job_control = true;
-  child_process child = start(options);
-  send_input(child, "1\rZ.CFG\r3\r");
-  ASSERT_TRUE(wait_for_output(child, work_question, 10));
-  send_input(child, "WO");
-  ASSERT_TRUE(wait_for_output(child, work_question + "WO", 10));
-  ASSERT_TRUE(wait_until_sleeping(child, 10));
-  send_input(child, "\x1a");  // Ctrl-Z, which the terminal makes SIGTSTP
-  ASSERT_TRUE(wait_until_stopped(child, 10));
+  child_process child = start(with_job_control());
+  ASSERT_TRUE(stopped_at_half_typed_line(child, "Z.CFG"));
   termios mode{};
   ASSERT_TRUE(read_terminal_mode(child, &mode));
   EXPECT_NE(mode.c_lflag & ICANON, 0u) << "the operator's modes while stopped";
@@ -239,16 +260,8 @@ TEST_F(ZephTest, CtrlZAndFgAtATerminalKeepTheHalfTypedLine) {
 
 TEST_F(ZephTest, KeysTypedWhileStoppedAtATerminalComeAfterTheLineDrawnAgain) {
   if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
-  child_options options = on_terminal();
-  options.job_control = true;
-  child_process child = start(options);
-  send_input(child, "1\rT.CFG\r3\r");
-  ASSERT_TRUE(wait_for_output(child, work_question, 10));
-  send_input(child, "WO");
-  ASSERT_TRUE(wait_for_output(child, work_question + "WO", 10));
-  ASSERT_TRUE(wait_until_sleeping(child, 10));
-  send_input(child, "\x1a");  // Ctrl-Z
-  ASSERT_TRUE(wait_until_stopped(child, 10));
+  child_process child = start(with_job_control());
+  ASSERT_TRUE(stopped_at_half_typed_line(child, "T.CFG"));
   send_input(child, "RK\r");
   send_signal(child, SIGCONT);  // fg
   EXPECT_TRUE(wait_for_output(
@@ -264,16 +277,8 @@ TEST_F(ZephTest, KeysTypedWhileStoppedAtATerminalComeAfterTheLineDrawnAgain) {
 
 TEST_F(ZephTest, CtrlZBgAndFgAtATerminalDrawTheLineAgainInTheEditorsModes) {
   if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
-  child_options options = on_terminal();
-  options.job_control = true;
-  child_process child = start(options);
-  send_input(child, "1\rB.CFG\r3\r");
-  ASSERT_TRUE(wait_for_output(child, work_question, 10));
-  send_input(child, "WO");
-  ASSERT_TRUE(wait_for_output(child, work_question + "WO", 10));
-  ASSERT_TRUE(wait_until_sleeping(child, 10));
-  send_input(child, "\x1a");  // Ctrl-Z
-  ASSERT_TRUE(wait_until_stopped(child, 10));
+  child_process child = start(with_job_control());
+  ASSERT_TRUE(stopped_at_half_typed_line(child, "B.CFG"));
   take_terminal_from_job(child);
   send_signal(child, SIGCONT);  // bg
   ASSERT_TRUE(wait_for_output(
@@ -323,8 +328,9 @@ TEST_F(ZephTest, CtrlZAndCtrlCLeaveTheRowsOfAWrappedLineBelowTheCursor) {
       // Down to the line's last row for the shell's word, below the rest.
       EXPECT_TRUE(wait_for_output(child, home + "\n\n" + work_question, 10))
           << testing::PrintToString(child.output_text);
-      send_input(child, "\x04");
-      finish_child(child, 10);
+      // Ctrl-K from Home empties the line, for Ctrl-D to end the input.
+      send_input(child, "\x0b\x04");
+      EXPECT_EQ(finish_child(child, 10).status, 1);
     } else {
       send_input(child, "\x03");
       finish_child(child, 10);

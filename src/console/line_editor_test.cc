@@ -31,13 +31,13 @@ fake_console key_terminal(const std::string& typed) {
   return console;
 }
 
-// Asks "Q: " questions times at console, Tab completing with completes.
+// Asks "Q: " questions times at console, Tab completing with completer.
 edited edit_at(const fake_console& console, int questions,
-               completion completes = completion::none) {
+               line_completer completer = nullptr) {
   edited outcome;
   session_result run = run_call(console, [&] {
     for (int i = 0; i < questions; ++i) {
-      prompt_input("Q: ", input_line, prompt_mode::number, completes);
+      prompt_input("Q: ", input_line, prompt_mode::number, completer);
       outcome.answers.emplace_back(input_line);
     }
   });
@@ -49,13 +49,11 @@ edited edit_at(const fake_console& console, int questions,
 // The last answer of questions, typed at once and typed a byte a read, which
 // must agree: a key cut by a read is the same key.
 std::string last_answer(const std::string& typed, int questions = 1,
-                        completion completes = completion::none,
-                        const std::vector<std::string>& files = {}) {
+                        line_completer completer = nullptr) {
   fake_console console = key_terminal(typed);
-  console.files = files;
-  edited at_once = edit_at(console, questions, completes);
+  edited at_once = edit_at(console, questions, completer);
   console.chunks = {1};
-  edited byte_by_byte = edit_at(console, questions, completes);
+  edited byte_by_byte = edit_at(console, questions, completer);
   EXPECT_EQ(at_once.answers, byte_by_byte.answers) << typed;
   if (at_once.answers.empty()) return "(none)";
   return at_once.answers.back();
@@ -363,48 +361,52 @@ TEST(LineEditorTest, WhatWasTypedIsOnTheScreenBeforeEachWait) {
   }
 }
 
-TEST(LineEditorTest, TabCompletesAFileName) {
-  const std::vector<std::string> files = {
-      "alpha.cfg",     "voxa1.cfg",
-      "voxa2.cfg",     "mail/",
-      "mail/hub.cfg",  ".hidden",
-      "mail/.hub.swp", std::string("Gr\xc3\xbc\xc3\x9f") + "e.cfg"};
+// What offer_listed offers: each text that begins with the line before the
+// cursor, the whole of which it completes.
+std::vector<std::string> listed;
+
+std::size_t offer_listed(std::string_view typed, completions& found) {
+  for (const std::string& text : listed) {
+    if (text.compare(0, typed.size(), typed) == 0) {
+      offer_completion(found, text.data(), text.size());
+    }
+  }
+  return 0;
+}
+
+TEST(LineEditorTest, TabCompletesWithWhatTheCompleterOffers) {
+  listed = {"alpha",    "voxa1", "voxa2",     "mail/",
+            "mail/hub", "?uro",  "Gr\x81\xe1"};
   const struct {
     const char* name;
     std::string typed;
     std::string answer;
   } cases[] = {
-      {"the one name that fits", "al\t\r", "alpha.cfg"},
+      {"the one text that fits", "al\t\r", "alpha"},
       {"what several share", "v\t\r", "voxa"},
-      {"a directory with its slash", "ma\t\r", "mail/"},
-      {"into the directory", "ma\t\t\r", "mail/hub.cfg"},
-      {"in a directory named", "mail/h\t\r", "mail/hub.cfg"},
+      {"again after what they share", "ma\t\t\r", "mail/"},
       {"none fits", "zz\t\r", "zz"},
-      {"a directory that is not there", "none/a\t\r", "none/a"},
-      {"hidden names only when asked for", ".h\t\r", ".hidden"},
-      {"hidden names not otherwise", "mail/\t\r", "mail/hub.cfg"},
       {"the text before the cursor", "alXYZ" + left + left + left + "\t\r",
-       "alpha.cfgXYZ"},
-      {"a name in UTF-8", "Gr\t\r",
-       "Gr\x81\xe1"
-       "e.cfg"},
-      {"complete already", "alpha.cfg\t\r", "alpha.cfg"},
+       "alphaXYZ"},
+      {"code page 437 put in", "G\t\r", "Gr\x81\xe1"},
+      {"complete already", "alpha\t\r", "alpha"},
+      // Held as '?', which the completer would take for itself.
+      {"a character that code page 437 lacks before the cursor",
+       "\xe2\x82\xac\t\x01\x1b[3~E\r", "E"},
   };
   for (const auto& c : cases) {
-    EXPECT_BYTES_EQ(last_answer(c.typed, 1, completion::file_names, files),
-                    c.answer)
-        << c.name;
+    EXPECT_BYTES_EQ(last_answer(c.typed, 1, offer_listed), c.answer) << c.name;
   }
 }
 
 TEST(LineEditorTest, ASecondTabListsTheNamesThatFit) {
+  listed = {"voxa2.cfg", "voxa1.cfg", "mail/", "vmail/", "other"};
   fake_console console = key_terminal("v\t\t\t1\r");
-  console.files = {"voxa2.cfg", "voxa1.cfg", "mail/", "vmail/", "other"};
-  edited outcome = edit_at(console, 1, completion::file_names);
+  edited outcome = edit_at(console, 1, offer_listed);
   ASSERT_EQ(outcome.answers.size(), 1u);
   EXPECT_EQ(outcome.answers[0], "v1");
   console.input = "voxa\t\t1\r";
-  outcome = edit_at(console, 1, completion::file_names);
+  outcome = edit_at(console, 1, offer_listed);
   ASSERT_EQ(outcome.answers.size(), 1u);
   EXPECT_EQ(outcome.answers[0], "voxa1");
   // The first Tab can add nothing and rings; the second lists, sorted, with
@@ -413,8 +415,39 @@ TEST(LineEditorTest, ASecondTabListsTheNamesThatFit) {
                   "Q: voxa\a\nvoxa1.cfg  voxa2.cfg\nQ: voxa1\n");
   // A Tab that added what they share: the next lists at once.
   console.input = "vo\t\t1\r";
-  outcome = edit_at(console, 1, completion::file_names);
+  outcome = edit_at(console, 1, offer_listed);
   EXPECT_BYTES_EQ(outcome.output, "Q: voxa\nvoxa1.cfg  voxa2.cfg\nQ: voxa1\n");
+}
+
+TEST(LineEditorTest, TheListIsInByteOrderWhateverTheOrderOffered) {
+  const struct {
+    const char* name;
+    std::vector<std::string> offered;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"capitals first", {"b", "a", "B", "_", "A"}, {"A", "B", "_", "a", "b"}},
+      {"a directory's slash after a dot",
+       {"v/", "w_", "v.", "v-"},
+       {"v-", "v.", "v/", "w_"}},
+  };
+  for (const auto& c : cases) {
+    listed = c.offered;
+    edited outcome = edit_at(key_terminal("\t\t\r"), 1, offer_listed);
+    std::string shown;
+    for (const std::string& text : c.shown) shown += text + "  ";
+    shown.resize(shown.size() - 2);
+    EXPECT_BYTES_EQ(outcome.output, "Q: \a\n" + shown + "\nQ: \n") << c.name;
+  }
+  // More than the list holds: those first in byte order, offered last.
+  listed.clear();
+  for (int i = 299; i >= 0; --i) listed.push_back(std::to_string(1000 + i));
+  edited outcome = edit_at(key_terminal("1\t\t\r"), 1, offer_listed);
+  std::string shown;
+  for (int i = 0; i < 256; ++i) {
+    shown += std::to_string(1000 + i) + ((i + 1) % 13 == 0 ? "\n" : "  ");
+  }
+  shown.resize(shown.size() - 2);
+  EXPECT_BYTES_EQ(outcome.output, "Q: 1\a\n" + shown + "\nand 44 more\nQ: 1\n");
 }
 
 TEST(LineEditorTest, TheAnswerGoesOnlyWhereTheKeysAreRead) {

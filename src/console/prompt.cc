@@ -314,9 +314,8 @@ line_result read_line(answer_buffer& buffer, std::string_view prompt,
 // Edits one line at the terminal into buffer, and sets *taken to its
 // length. When the line cannot be taken, buffer holds what of it fits.
 line_result edit_answer(char* buffer, std::string_view prompt,
-                        bool complete_file_names, std::size_t* taken) {
-  switch (
-      edit_line(prompt, complete_file_names, buffer, longest_answer, taken)) {
+                        line_completer completer, std::size_t* taken) {
+  switch (edit_line(prompt, completer, buffer, longest_answer, taken)) {
     case edited_line::answer:
       break;
     case edited_line::too_long:
@@ -434,15 +433,14 @@ void show_answer(const char* line, std::size_t length) {
 // Takes the next line into buffer, after prompt was written: edited at the
 // terminal, or read whole. Sets *taken to its length.
 line_result take_line(answer_buffer& buffer, std::string_view prompt,
-                      completion completes, std::size_t* taken) {
+                      line_completer completer, std::size_t* taken) {
   if (!editing) return read_line(buffer, prompt, taken);
-  return edit_answer(buffer, prompt, completes == completion::file_names,
-                     taken);
+  return edit_answer(buffer, prompt, completer, taken);
 }
 
 // Asks prompt until a line can be taken into buffer. Returns its length.
 std::size_t read_answer(std::string_view prompt, answer_buffer& buffer,
-                        completion completes) {
+                        line_completer completer) {
   std::size_t length = 0;
   for (;;) {
     // Once the input is known to be over, a question could never be answered.
@@ -452,7 +450,7 @@ std::size_t read_answer(std::string_view prompt, answer_buffer& buffer,
     // What the application has to tell comes before the question.
     before_asking();
     write_screen(prompt.data(), prompt.size());
-    line_result result = take_line(buffer, prompt, completes, &length);
+    line_result result = take_line(buffer, prompt, completer, &length);
     // After an interrupt no answer is taken, however much input is waiting.
     if (system_interrupted()) end_at_interrupt();
     if (result == line_result::none) end_at_end_of_input();
@@ -467,8 +465,8 @@ std::size_t read_answer(std::string_view prompt, answer_buffer& buffer,
 }  // namespace
 
 std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
-                          prompt_mode mode, completion completes) {
-  read_answer(prompt, buffer, completes);
+                          prompt_mode mode, line_completer completer) {
+  read_answer(prompt, buffer, completer);
   if (mode == prompt_mode::number) return parse_number(buffer);
   buffer[0] = upper_case_letter(buffer[0]);
   if ((buffer[0] == 'Y' || buffer[0] == 'N') && buffer[1] == '\0') return 0;
@@ -476,15 +474,11 @@ std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
   return -1;
 }
 
-std::size_t ask(std::string_view prompt) {
+std::size_t ask(std::string_view prompt, line_completer completer) {
   // The number would be thrown away, so it is not worked out; the length
   // spares the caller a look for the end of the answer. An answer file may
   // ask the same questions a million times.
-  return read_answer(prompt, input_line, completion::none);
-}
-
-std::size_t ask_file_name(std::string_view prompt) {
-  return read_answer(prompt, input_line, completion::file_names);
+  return read_answer(prompt, input_line, completer);
 }
 
 char ask_yes_no(std::string_view prompt, answer_buffer& buffer) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/line_editor.h"
 #include "console/typing.h"
 
 // The most characters of an answer.
@@ -22,10 +23,6 @@ extern answer_buffer input_line;
 
 // How prompt_input reads the answer.
 enum class prompt_mode { number, yes_no };
-
-// What Tab completes while the answer is edited at a terminal: nothing (Tab
-// is a character then), or the name of a file of this machine.
-enum class completion { none, file_names };
 
 // Zero-fills input_line and starts reading standard input afresh, a pipe or
 // a file without a byte-order mark in the encoding unmarked (--encoding).
@@ -44,21 +41,19 @@ void start_input(answer_encoding unmarked = answer_encoding::detect);
 // only UTF-8 and UTF-16 can bring). Never returns once the input has ended
 // or an interrupt has arrived: the program ends there.
 //
+// While the answer is edited at a terminal, Tab completes it with what
+// completer offers; without one, Tab is a character.
+//
 // The prompt is a string_view, so that a literal's length is known where it
 // is written: an answer file may ask the same questions a million times, and
 // their prompts are never measured.
 std::int32_t prompt_input(std::string_view prompt, answer_buffer& buffer,
-                          prompt_mode mode,
-                          completion completes = completion::none);
+                          prompt_mode mode, line_completer completer = nullptr);
 
 // Asks prompt into input_line, for a question whose answer is the text
-// itself: no number is worked out of it. Returns the answer's length.
-std::size_t ask(std::string_view prompt);
-
-// Asks prompt into input_line as ask does, for the name of a file of this
-// machine, which Tab completes while it is edited. Returns the answer's
-// length.
-std::size_t ask_file_name(std::string_view prompt);
+// itself: no number is worked out of it; Tab completes as prompt_input's
+// does. Returns the answer's length.
+std::size_t ask(std::string_view prompt, line_completer completer = nullptr);
 
 // Asks prompt as a yes/no question until the answer is valid. Returns 'Y' or
 // 'N', which buffer then holds.

@@ -5,6 +5,7 @@
 #include "console/report.h"
 #include "console/screen.h"
 #include "dialogs/dialog_file.h"
+#include "dialogs/file_name_completion.h"
 #include "files/delete_file.h"
 
 void delete_config() {
@@ -12,7 +13,7 @@ void delete_config() {
   answer_buffer name = {};
   // A name that reads as a number other than 0 is asked for again.
   while (prompt_input("\nName of Configuration file to DELETE: ", name,
-                      prompt_mode::number, completion::file_names) != 0) {
+                      prompt_mode::number, complete_file_name) != 0) {
     note_asked_again();
   }
   const file_name target = answered_file_name(name);

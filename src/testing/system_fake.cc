@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/directory_listing.h"
+#include "files/directory_listing.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
 #include "platform/terminal_modes.h"

@@ -2,8 +2,8 @@
 // typed. directory_listing-posix.cc and directory_listing-win32.cc implement
 // it; testing/system_fake.cc stands in for both. One listing is open at a
 // time.
-#ifndef ZEPH_CONSOLE_DIRECTORY_LISTING_H_
-#define ZEPH_CONSOLE_DIRECTORY_LISTING_H_
+#ifndef ZEPH_FILES_DIRECTORY_LISTING_H_
+#define ZEPH_FILES_DIRECTORY_LISTING_H_
 
 #include <cstddef>
 
@@ -20,4 +20,4 @@ bool directory_next(char* name, std::size_t capacity, bool* is_directory);
 // Closes the open listing.
 void directory_close();
 
-#endif  // ZEPH_CONSOLE_DIRECTORY_LISTING_H_
+#endif  // ZEPH_FILES_DIRECTORY_LISTING_H_

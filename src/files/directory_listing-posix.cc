@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "console/directory_listing.h"
+#include "files/directory_listing.h"
 
 namespace {
 

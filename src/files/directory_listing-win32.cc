@@ -1,6 +1,6 @@
 // A Windows console completes nothing that the program would list: it
 // edits the line itself, and the program never asks for a listing there.
-#include "console/directory_listing.h"
+#include "files/directory_listing.h"
 
 bool directory_open(const char*) { return false; }
 
