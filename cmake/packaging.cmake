@@ -66,7 +66,7 @@ target_link_options(zeph PRIVATE
   -Wl,--major-os-version,6,--minor-os-version,0
   -Wl,--major-subsystem-version,6,--minor-subsystem-version,0)
 
-# The .zip holds zeph.exe at its top beside four Windows text files (see
+# The .zip holds zeph.exe in its folder beside four Windows text files (see
 # cmake/windows_text.cmake): the operator's README, the Windows manual, an
 # answer file to try, and the licence.
 find_program(ZEPH_GROFF groff)
@@ -113,11 +113,15 @@ endif()
 # of the local time zone; Info-ZIP's zip with -X records neither, and with
 # the time zone UTC the .zip is the same wherever it is made. -D: no entries
 # for folders; the stripped program is installed with a fixed mode.
+# The files stand in a folder of the zip's name, as Windows programs ship,
+# so that unpacking the zip makes that one folder and leaves the current
+# one as it was.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(zeph_zip zeph-${PROJECT_VERSION}-win32.zip)
+  set(zeph_zip_folder zeph-${PROJECT_VERSION}-win32)
 else()
-  set(zeph_zip zeph-${PROJECT_VERSION}-win64.zip)
+  set(zeph_zip_folder zeph-${PROJECT_VERSION}-win64)
 endif()
+set(zeph_zip ${zeph_zip_folder}.zip)
 find_program(ZEPH_ZIP zip)
 if(NOT ZEPH_ZIP)
   set(ZEPH_ZIP ${CMAKE_COMMAND} -E echo "The zip target needs zip: apt-get install zip" && false)
@@ -125,16 +129,19 @@ endif()
 set(zeph_zip_root "${PROJECT_BINARY_DIR}/zip")
 set(zeph_zip_files zeph.exe README.txt MANUAL.txt answers-example.txt
     LICENSE.txt)
-list(TRANSFORM zeph_zip_files PREPEND "${zeph_zip_root}/")
+list(TRANSFORM zeph_zip_files PREPEND "${zeph_zip_folder}/")
 add_custom_target(zip
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zeph_zip_root} ${zeph_zip}
   # Stripping writes a time into the PE header: this one.
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${zeph_epoch}
-          ${CMAKE_COMMAND} --install . --prefix ${zeph_zip_root} --strip
-          --config $<CONFIG>
-  COMMAND touch -d @${zeph_epoch} ${zeph_zip_files}
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0
-          ${ZEPH_ZIP} -X -D -j -q ${zeph_zip} ${zeph_zip_files}
+          ${CMAKE_COMMAND} --install . --prefix
+          ${zeph_zip_root}/${zeph_zip_folder} --strip --config $<CONFIG>
+  COMMAND ${CMAKE_COMMAND} -E chdir ${zeph_zip_root}
+          touch -d @${zeph_epoch} ${zeph_zip_files}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${zeph_zip_root}
+          ${CMAKE_COMMAND} -E env TZ=UTC0
+          ${ZEPH_ZIP} -X -D -q ${PROJECT_BINARY_DIR}/${zeph_zip}
+          ${zeph_zip_files}
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   VERBATIM)
 add_dependencies(zip zeph zeph_windows_texts)
