@@ -4,16 +4,32 @@
 # every tag of a list (an option, a key, an exit status, a message) in the
 # page's text column, the tags of a list nested in an entry (.RS) further
 # right, no indentation outliving its entry (cmake/manual_check.tmac), and
-# no line over 79 columns. ctest runs it (the test ManualCheck):
+# no line over 79 columns; and that neither speaks of the other platform.
+# ctest runs it (the test ManualCheck):
 #   cmake -DGROFF=<groff> -DPAGE=doc/zeph.1 -P cmake/manual_check.cmake
 cmake_minimum_required(VERSION 3.16)
+
+# The other platform's words, as regular expressions: the Windows manual
+# speaks of the console, cmd and PowerShell, not of a terminal, its modes,
+# the signals, the POSIX tools and files, or the Wine that the tests run
+# under; the POSIX manual not of the Windows build, its console, its
+# manual or its exit status. (Where answer files come from, such as
+# Notepad or cmd's echo, is no word of the other build.)
+set(posix_words "POSIX" "Wine" "iconv" "stty" "/dev/" "(^|[^a-z])man [-./a-z]"
+    "terminal" "TERM" "SIG[A-Z]" "nohup" "flock" "Linux" "kill -9"
+    "(^|[^0-9])(129|130|143)([^0-9]|$)")
+set(windows_words "cmd /c" "0xC000013A" "%errorlevel%" "LASTEXITCODE"
+    "zeph\\.exe" "MANUAL\\.txt" "on Windows" "Windows build"
+    "Windows console")
 
 set(failures "")
 foreach(windows 0 1)
   if(windows)
     set(manual "the Windows manual")
+    set(other_words ${posix_words})
   else()
     set(manual "the POSIX manual")
+    set(other_words ${windows_words})
   endif()
   execute_process(
     COMMAND "${GROFF}" -Tascii -P-cbou -rHY=0 -rcR=1 -rLL=78n
@@ -23,6 +39,17 @@ foreach(windows 0 1)
   if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
     string(APPEND failures "${manual}: ${GROFF}: ${status}\n${errors}")
   endif()
+
+  # The words as the text reads, whatever breaks and spaces the lines and
+  # their justification put between them.
+  string(REGEX REPLACE "@[0-9]+@" "" words "${text}")
+  string(REGEX REPLACE "[ \n]+" " " words "${words}")
+  foreach(word IN LISTS other_words)
+    if(words MATCHES "([^ ]* )?([^ ]* )?[^ ]*${word}[^ ]*( [^ ]*)?( [^ ]*)?")
+      string(APPEND failures "${manual} speaks of the other platform "
+        "(${word}): ${CMAKE_MATCH_0}\n")
+    endif()
+  endforeach()
 
   # One list element a line: the characters that CMake's lists take for
   # their own stand in as others of the same width.
