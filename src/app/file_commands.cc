@@ -22,12 +22,12 @@ const char* name_of(const char* argument, int from_end, char (&buffer)[256]) {
 
 }  // namespace
 
-int check_files(const char* const* names, int count) {
+int check_files(const program_options& options) {
   int status = 0;
-  for (int i = 0; i < count; ++i) {
+  const int count = options.argument_count;
+  for (int i = next_file(options, 0); i < count; i = next_file(options, i)) {
     char buffer[256];
-    // The names are the command line's last arguments.
-    const char* name = name_of(names[i], count - i, buffer);
+    const char* name = name_of(options.arguments[i], count - i, buffer);
     if (name == nullptr) {
       status = 1;
       continue;
@@ -38,9 +38,11 @@ int check_files(const char* const* names, int count) {
   return status;
 }
 
-int answer_file(const char* name) {
+int answer_file(const program_options& options) {
   char buffer[256];
-  const char* text = name_of(name, 1, buffer);
+  int i = next_file(options, 0);
+  const char* text =
+      name_of(options.arguments[i], options.argument_count - i, buffer);
   if (text == nullptr) return 1;
   return write_answers_for(text);
 }

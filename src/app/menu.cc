@@ -74,10 +74,10 @@ int run_program(int argc, const char* const* argv) {
   if (options.action == option_action::run) return run_command_loop(options);
   start_output();
   if (options.action == option_action::check) {
-    return check_files(options.files, options.file_count);
+    return check_files(options);
   }
   if (options.action == option_action::answers) {
-    return answer_file(options.files[0]);
+    return answer_file(options);
   }
   return answer_options(options);
 }

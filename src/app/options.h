@@ -20,8 +20,10 @@ enum class option_refusal {
   unknown_option,    // not an option of the program
   missing_argument,  // --encoding with nothing after it
   unknown_encoding,  // --encoding with a name it does not offer
-  missing_file,      // --check or --answers with no file after it
-  extra_file,        // --answers with more than one file after it
+  missing_file,      // --check or --answers with no file
+  extra_file,        // --answers with more than one file
+  extra_operand,     // a file named with neither --check nor --answers
+  conflict,          // an option that does not go with an earlier one
 };
 
 struct program_options {
@@ -31,20 +33,34 @@ struct program_options {
   answer_encoding encoding = answer_encoding::detect;
   // --strict: the first refused or failed answer ends the program.
   bool strict = false;
-  // For a refusal: why, and the argument (or, for an encoding, the name).
+  // For a refusal: why, and the argument (or, for an encoding, the name);
+  // for a conflict, also the earlier option that it does not go with.
   option_refusal refusal = option_refusal::unknown_option;
   const char* refused = nullptr;
-  // The files of --check, or the one of --answers.
-  const char* const* files = nullptr;
+  const char* refused_with = nullptr;
+  // The command line, where next_file finds the files of --check and
+  // --answers; argument_count is its argc.
+  const char* const* arguments = nullptr;
+  int argument_count = 0;
+  // The index of the first "--", after which every argument names a file,
+  // or argument_count when there is none.
+  int options_end = 0;
   int file_count = 0;
 };
 
-// Returns what the arguments argv[1] to argv[argc - 1] ask for, read from
-// left to right as GNU's tools read them: the first of --help, --version and
-// an argument that cannot be taken decides. On Windows /? and -? are --help,
-// as its own programs take them. Every argument
-// after --check names a file to check; --answers takes exactly one.
+// Returns what the arguments argv[1] to argv[argc - 1] ask for. Options are
+// taken wherever they stand, as GNU's tools take them, up to a "--"; every
+// other argument names a file, which only --check (any number) and
+// --answers (exactly one) take, with no other option. Read from left to
+// right, the first of --help (or -h), --version and an argument that cannot
+// be taken decides. On Windows -? is --help too, and so are /?, /h and
+// /help unless the line names files, as its own programs take them.
 program_options parse_options(int argc, const char* const* argv);
+
+// Returns the index in options.arguments of the first file of --check or
+// --answers after the argument at index (0 for the first file), or
+// argument_count when no file follows it.
+int next_file(const program_options& options, int index);
 
 // Writes what a command line that neither runs the dialog nor reads a file
 // asks for: the usage or the version to standard output, a refusal to

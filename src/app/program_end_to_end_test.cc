@@ -58,7 +58,12 @@ TEST_F(ZephTest, TheOptionsEveryToolAnswers) {
        {"answers.txt"},
        2,
        "",
-       "zeph: unrecognized option 'answers.txt'\n" + try_help},
+       "zeph: extra operand 'answers.txt'\n" + try_help},
+      {"an option after a file of --check",
+       {"--check", "A.CFG", "--strict"},
+       2,
+       "",
+       "zeph: option '--strict' does not go with '--check'\n" + try_help},
       {"an unknown option before --help",
        {"-x", "--help"},
        2,
@@ -92,9 +97,9 @@ TEST_F(ZephTest, TheHelpIsAskedForAsThePlatformAsksAndSaysWhereTheManualIs) {
   const bool windows = as_windows_program();
   const std::string manual =
       windows ? "\nFull documentation: MANUAL.txt, beside zeph.exe\n"
-              : "\nFull documentation: man zeph\n";
-  std::vector<std::string> asking = {"--help"};
-  if (windows) asking.insert(asking.end(), {"/?", "-?"});
+              : "\nFull documentation: the manual zeph(1)\n";
+  std::vector<std::string> asking = {"--help", "-h"};
+  if (windows) asking.insert(asking.end(), {"/?", "-?", "/h", "/help"});
   for (const std::string& argument : asking) {
     std::vector<std::string> command = zeph_nopause();
     command.push_back(argument);
@@ -115,7 +120,7 @@ TEST_F(ZephTest, TheHelpIsAskedForAsThePlatformAsksAndSaysWhereTheManualIs) {
     child_result result = run_child(command, "5\n", directory_);
     EXPECT_EQ(result.status, 2);
     EXPECT_BYTES_EQ(result.error,
-                    "zeph: unrecognized option '/?'\n"
+                    "zeph: extra operand '/?'\n"
                     "Try 'zeph --help' for more information.\n");
   }
 }

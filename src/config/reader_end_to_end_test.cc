@@ -61,6 +61,23 @@ TEST_F(ZephTest, CheckIsSilentForASoundFileAndTellsEachProblemOfTheOthers) {
             "Try 'zeph --help' for more information.\n");
 }
 
+TEST_F(ZephTest, CheckAndAnswersTakeTheirFilesWhereverTheyStand) {
+  write_file("GOOD.CFG", example_file);
+  write_file("-S.CFG", "SYSTEM      = WILDCAT9\r\n");
+  child_result before = run_with(directory_, {"GOOD.CFG", "--check", "-S.CFG"});
+  EXPECT_EQ(before.status, 2);
+  EXPECT_EQ(before.error,
+            "zeph: unrecognized option '-S.CFG'\n"
+            "Try 'zeph --help' for more information.\n");
+  child_result after =
+      run_with(directory_, {"GOOD.CFG", "--check", "--", "-S.CFG"});
+  EXPECT_EQ(after.status, 1);
+  EXPECT_EQ(after.error.rfind("-S.CFG:1: error: ", 0), 0u) << after.error;
+  child_result answered = run_with(directory_, {"GOOD.CFG", "--answers"});
+  EXPECT_EQ(answered.status, 0) << answered.error;
+  EXPECT_EQ(answered.output.rfind("1\nGOOD.CFG\n", 0), 0u) << answered.output;
+}
+
 TEST_F(ZephTest, UnderWineCheckAndAnswersReadNoDeviceOrStream) {
   if (!as_windows_program()) GTEST_SKIP() << "Windows' names";
   // A device would be read as a file, and AUX or COM1 would wait on the
@@ -94,9 +111,14 @@ TEST_F(ZephTest, CheckAndAnswersTakeANameBeyondTheAnsiCodePage) {
   // code page lacks \u03a9 and would give O.CFG, another file.
   write_file("\u03a9.CFG", example_file);
   write_file("O.CFG", "SYSTEM      = WILDCAT9\r\n");
-  child_result checked = run_with(directory_, {"--check", "\u03a9.CFG"});
-  EXPECT_EQ(checked.status, 0) << checked.error;
-  EXPECT_EQ(checked.error, "");
+  // Found on the command line wherever it stands.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--check", "\u03a9.CFG"},
+        std::vector<std::string>{"\u03a9.CFG", "--check"}}) {
+    child_result checked = run_with(directory_, arguments);
+    EXPECT_EQ(checked.status, 0) << arguments[0] << ": " << checked.error;
+    EXPECT_EQ(checked.error, "") << arguments[0];
+  }
   child_result answered = run_with(directory_, {"--answers", "\u03a9.CFG"});
   EXPECT_EQ(answered.status, 0) << answered.error;
   EXPECT_NE(answered.output.find(".CFG\n3\n"), std::string::npos)

@@ -41,9 +41,14 @@ TEST_F(ZephTest, AnswerFilesAsWindowsSavesThemWriteOneFile) {
       {"UTF-8 without a mark, named", utf8, {"--encoding=UTF-8"}},
       // Windows PowerShell 5.1's Set-Content.
       {"code page 1252", cp1252, {"--encoding=cp1252"}},
+      {"code page 1252, by iconv's other name",
+       cp1252,
+       {"--encoding=Windows-1252"}},
       // cmd's echo on a Western European console; these four characters
       // are those of code page 437.
       {"code page 850", cp437, {"--encoding=cp850"}},
+      // The same on a console whose code page is 858, which has the euro.
+      {"code page 858", cp437, {"--encoding", "IBM858"}},
       // Windows PowerShell 5.1's Out-File and >.
       {"UTF-16LE with a mark", "\xff\xfe" + utf16_of(utf8, true), {}},
       {"UTF-16LE without a mark",
@@ -93,7 +98,7 @@ TEST_F(ZephTest, AnEncodingNotOfferedIsAUsageError) {
   EXPECT_EQ(result.output, "");
   EXPECT_BYTES_EQ(result.error,
                   "zeph: unknown encoding 'latin1': cp437, utf-8, utf-16le, "
-                  "utf-16be, cp850 or cp1252\n"
+                  "utf-16be, cp850, cp858 or cp1252\n"
                   "Try 'zeph --help' for more information.\n");
 }
 
