@@ -53,6 +53,7 @@
 #include <string>
 #include <vector>
 
+#include "config/format.h"
 #include "config/reader.h"
 #include "console/prompt.h"
 #include "dialogs/answers_for_file.h"

@@ -19,6 +19,10 @@ constexpr std::size_t key_size = 14;
 // The columns that a key is padded to before its "= ".
 constexpr std::size_t key_columns = 12;
 
+// The most characters of a value that a typed answer gives, as of the
+// answer itself.
+constexpr std::size_t longest_value = 79;
+
 // The most characters of an IMPORTTAG or EXPORTTAG line, its key included.
 constexpr std::size_t longest_tag_line = 79;
 

@@ -1,9 +1,9 @@
 // The configuration reader: a file that the dialogs wrote, or that someone
 // edited since, read back and checked against the format (config/
 // format.h) a block at a time, never whole. Each problem is told on standard
-// error as compilers tell theirs, "NAME:LINE: error: TEXT" or "NAME:LINE:
-// warning: TEXT", and the read goes on to the end of the file, so that one
-// read tells every problem, each once, at the line where it shows.
+// error as compilers tell theirs (config/diagnostics.h), and the read goes on
+// to the end of the file, so that one read tells every problem, each once, at
+// the line where it shows.
 //
 // An error is whatever the dialogs never write; a warning, a file that they
 // may write but that is likely a slip: a conference linked twice, conference
@@ -12,16 +12,9 @@
 #define ZEPH_CONFIG_READER_H_
 
 #include <cstddef>
+#include <cstdint>
 
-#include "config/format.h"
-
-// One setting of a file, as the reader hands it on: the value is not
-// NUL-terminated, and stays valid only during the call.
-struct config_setting {
-  key_id key;
-  const char* value;
-  std::size_t size;
-};
+#include "files/file.h"
 
 // What reading a file found.
 struct config_reading {
@@ -37,23 +30,18 @@ struct config_reading {
   std::size_t first_high_size = 0;
 };
 
-// Called for each setting of a sound file, in the file's order.
-using setting_hook = void (*)(const config_setting& setting);
-
 // Reads and checks the file of that name, telling its problems on standard
 // error. Returns what it found.
 config_reading check_config_file(const char* name);
 
-// Called once a file has been found to have no error, before its settings
-// are handed on, with what the check found.
-using sound_hook = void (*)(const config_reading& found);
+// Opens the file of that name to be read. Returns false when it cannot be,
+// told as "zeph: NAME: REASON".
+bool open_config_file(const char* name, os_file* file);
 
-// Reads and checks the file of that name as check_config_file does; when it
-// has no error, calls on_sound, reads the file again and calls on_setting
-// for each of its settings. Returns what the check found; errors also when
-// the file cannot be read twice (a pipe) or changed in between, told as
-// "zeph: NAME: ...".
-config_reading read_config_settings(const char* name, sound_hook on_sound,
-                                    setting_hook on_setting);
+// Reads and checks file, open at its start, as the file of that name, telling
+// its problems as check_config_file does, and sets *size to the bytes read.
+// Returns what it found.
+config_reading check_open_file(const char* name, os_file file,
+                               std::uint64_t* size);
 
 #endif  // ZEPH_CONFIG_READER_H_

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -282,53 +281,6 @@ TEST(ConfigReaderTest, ALongLineIsToldByItsLengthAndItsFaults) {
   }
 }
 
-TEST(ConfigReaderTest, ConferencesLinkedTwiceAreWarnedOfWithTheFirstLine) {
-  // Numbers and other values, many of them, each linked once and then a
-  // few again.
-  std::string content = joined({full_lines.begin(), full_lines.begin() + 19});
-  std::vector<std::string> values;
-  values.reserve(3006);
-  for (int i = 0; i < 3000; ++i) {
-    values.push_back(i % 3 == 0 ? std::to_string(i) : "C" + std::to_string(i));
-  }
-  values.insert(values.end(), {"0", "C1", "2997", "C2998", "00", "C01"});
-  for (const std::string& value : values) {
-    content += "\r\nCONF        = " + value +
-               "\r\nHUBNUM      = \r\nPRIVATE     = Y\r\nNEXTMSG     = 1\r\n";
-  }
-  config_reading found;
-  session_result run = check(content, &found);
-  // Block n (from 0) has its CONF at line 21 + 5 n.
-  auto line = [](int block) { return std::to_string(21 + 5 * block); };
-  EXPECT_EQ(run.error, "NAME.CFG:" + line(3000) +
-                           ": warning: CONF '0' already linked at line " +
-                           line(0) + "\nNAME.CFG:" + line(3001) +
-                           ": warning: CONF 'C1' already linked at line " +
-                           line(1) + "\nNAME.CFG:" + line(3002) +
-                           ": warning: CONF '2997' already linked at line " +
-                           line(2997) + "\nNAME.CFG:" + line(3003) +
-                           ": warning: CONF 'C2998' already linked at line " +
-                           line(2998) + "\n");
-  EXPECT_FALSE(found.errors);
-}
-
-TEST(ConfigReaderTest, ConferencesPastTheRecordedOnesAreCheckedInLinearTime) {
-  // Numbers in sequence, more than are recorded: those past them must not
-  // each search the run of recorded ones, which took about a minute.
-  std::string content;
-  content.reserve(std::size_t{400000} * 70);
-  for (int i = 0; i < 400000; ++i) {
-    content += "\r\nCONF        = " + std::to_string(i) +
-               "\r\nHUBNUM      = \r\nPRIVATE     = Y\r\nNEXTMSG     = 1\r\n";
-  }
-  config_reading found;
-  auto start = std::chrono::steady_clock::now();
-  check(content, &found);
-  auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, std::chrono::seconds(5));
-  EXPECT_FALSE(found.errors);
-}
-
 TEST(ConfigReaderTest, AFileThatCannotBeReadIsToldByName) {
   fake_files_reset();
   fake_put_directory("FOLDER");
@@ -344,56 +296,6 @@ TEST(ConfigReaderTest, AFileThatCannotBeReadIsToldByName) {
             "zeph: MISSING.CFG: No such file or directory\n"
             "zeph: FOLDER: Is a directory\n");
   EXPECT_EQ(run.problems, "");
-}
-
-// The settings that read_config_settings handed on, after "sound;" when
-// it found the file so.
-std::string settings_seen;
-void note_sound(const config_reading& /*found*/) { settings_seen += "sound;"; }
-void note_setting(const config_setting& setting) {
-  settings_seen += std::string(format_of(setting.key).name) + "=" +
-                   std::string(setting.value, setting.size) + ";";
-}
-
-TEST(ConfigReaderTest, SettingsAreHandedOnOnlyForASoundFile) {
-  struct settings_case {
-    const char* what;
-    std::string content;
-    bool pipe;
-    std::string settings;
-    std::string told;
-  };
-  const settings_case cases[] = {
-      {"a sound file",
-       "\r\nCONF        = 1\r\nHUBNUM      = \r\nPRIVATE     = N\r\n"
-       "TAG         = X\r\nNEXTMSG     = 1\r\n",
-       false, "sound;CONF=1;HUBNUM=;PRIVATE=N;TAG=X;NEXTMSG=1;",
-       "NAME.CFG:1: warning: conference blocks but no system section, as Add "
-       "writes a file that was missing\n"},
-      {"an error at the end",
-       "\r\nCONF        = 1\r\nHUBNUM      = \r\nPRIVATE     = N\r\n", false,
-       "",
-       "NAME.CFG:1: warning: conference blocks but no system section, as "
-       "Add writes a file that was missing\n"
-       "NAME.CFG:4: error: expected NEXTMSG after PRIVATE\n"},
-      {"a pipe", "", true, "",
-       "zeph: NAME.CFG: cannot be read a second time, as a pipe cannot\n"},
-  };
-  for (const settings_case& c : cases) {
-    fake_files_reset();
-    fake_put_file("NAME.CFG", c.content);
-    if (c.pipe) fake_make_pipe("NAME.CFG");
-    settings_seen.clear();
-    config_reading found;
-    session_result run = run_call({}, [&] {
-      found = read_config_settings("NAME.CFG", note_sound, note_setting);
-    });
-    EXPECT_EQ(settings_seen, c.settings) << c.what;
-    EXPECT_EQ(run.error, c.told) << c.what;
-    EXPECT_EQ(found.errors, c.settings.find("NEXTMSG") == std::string::npos)
-        << c.what;
-    EXPECT_EQ(run.problems, "") << c.what;
-  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "config/reader.h"
+#include "config/settings_read.h"
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "files/file_name.h"

@@ -1,0 +1,244 @@
+#include "config/diagnostics.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "console/screen.h"
+#include "text/code_page.h"
+
+namespace {
+
+// A message being built, cut where it would not fit.
+struct message {
+  char text[512];
+  std::size_t size;
+};
+
+void add(message& m, const char* text, std::size_t size) {
+  std::size_t room = sizeof m.text - 1 - m.size;
+  if (size > room) size = room;
+  std::memcpy(m.text + m.size, text, size);
+  m.size += size;
+  m.text[m.size] = '\0';
+}
+
+void add(message& m, const char* text) { add(m, text, std::strlen(text)); }
+
+void add_number(message& m, std::uint64_t number) {
+  char digits[24] = {};
+  add(m, digits,
+      static_cast<std::size_t>(
+          std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+}
+
+// Adds value in single quotes: control bytes as ^ and a letter, so that
+// none acts on the terminal, and a long value cut with "...".
+void add_quoted(message& m, const char* value, std::size_t size) {
+  constexpr std::size_t longest_shown = 40;
+  add(m, "'");
+  for (std::size_t i = 0; i < size && i < longest_shown; ++i) {
+    auto byte = static_cast<unsigned char>(value[i]);
+    if (is_control_byte(byte)) {
+      char shown[2] = {'^', static_cast<char>(byte ^ 0x40)};
+      add(m, shown, 2);
+    } else {
+      add(m, value + i, 1);
+    }
+  }
+  if (size > longest_shown) add(m, "...");
+  add(m, "'");
+}
+
+const char* name_of(key_id key) { return format_of(key).name; }
+
+// Adds "KEY TEXT".
+void add_key(message& m, key_id key, const char* text) {
+  add(m, name_of(key));
+  add(m, text);
+}
+
+// Adds the words of a value that its key's form refuses.
+void add_value_fault(message& m, const problem_details& d) {
+  switch (d.fault) {
+    case value_fault::tagline_too_long:
+      add_key(m, d.key, " line has ");
+      add_number(m, key_size + d.size);
+      add(m, " characters; the dialog writes at most 79");
+      return;
+    case value_fault::too_long:
+      add_key(m, d.key, " value has ");
+      add_number(m, d.size);
+      add(m, " characters; an answer has at most 79");
+      return;
+    case value_fault::empty:
+      add_key(m, d.key, " is empty: the dialog never writes it so");
+      return;
+    case value_fault::not_wildcat:
+      add_key(m, d.key, " is WILDCAT2 or WILDCAT3, not ");
+      break;
+    case value_fault::not_packer:
+      add_key(m, d.key, " is none of the packers' values: ");
+      break;
+    case value_fault::not_yes_no:
+      add_key(m, d.key, " is Y or N, not ");
+      break;
+    case value_fault::not_number:
+      add_key(m, d.key,
+              " is a signed 32-bit decimal with no plus sign and no leading "
+              "zero, not ");
+      break;
+    case value_fault::not_capitals:
+      add_key(m, d.key, " is in capitals, not ");
+      break;
+    case value_fault::none:
+      return;
+  }
+  add_quoted(m, d.text, d.size);
+}
+
+// Adds the words of problem p; returns true when it is an error.
+bool add_problem(message& m, problem p, const problem_details& d) {
+  switch (p) {
+    case problem::last_line_cr_alone:
+      add(m, "the last line ends with CR without its LF");
+      break;
+    case problem::last_line_unended:
+      add(m, "the last line has no line end: each line ends with CR LF");
+      break;
+    case problem::lf_alone:
+      add(m, "the line ends with LF alone, not CR LF (told once a file)");
+      break;
+    case problem::carriage_return_inside:
+      add(m,
+          "a carriage return inside the line: each line ends with CR LF and "
+          "holds no other");
+      break;
+    case problem::control_character:
+      add(m, "a control character, ");
+      add_quoted(m, d.text, 1);
+      add(m, ", which no answer holds");
+      break;
+    case problem::utf8_mark:
+      add(m,
+          "a UTF-8 byte-order mark before the first key: the file is code "
+          "page 437 and holds none");
+      break;
+    case problem::text_after_end_mark:
+      add(m, "text after a Ctrl-Z byte, where DOS readers stop");
+      break;
+    case problem::end_mark:
+      add(m, "a Ctrl-Z at the end, where DOS readers stop");
+      return false;
+    case problem::not_padded:
+      add_key(m, d.key, " is not padded with spaces to 12 columns before '= '");
+      break;
+    case problem::unknown_key:
+      add(m, "unknown key ");
+      add_quoted(m, d.text, d.size);
+      break;
+    case problem::no_key:
+      add(m, "expected a key at the start of the line, not ");
+      add_quoted(m, d.text, d.size);
+      break;
+    case problem::missing_first:
+      add(m, "expected ");
+      add_key(m, d.key, " first");
+      break;
+    case problem::missing_after:
+      add(m, "expected ");
+      add_key(m, d.key, " after ");
+      add(m, name_of(d.other));
+      break;
+    case problem::no_system_section:
+      add(m,
+          "conference blocks but no system section, as Add writes a file "
+          "that was missing");
+      return false;
+    case problem::linked_twice:
+      add(m, "CONF ");
+      add_quoted(m, d.text, d.size);
+      add(m, " already linked at line ");
+      add_number(m, d.number);
+      return false;
+    case problem::repeated:
+      add_key(m, d.key, " repeated; first at line ");
+      add_number(m, d.number);
+      break;
+    case problem::repeated_in_block:
+      add_key(m, d.key, " repeated in the block; first at line ");
+      add_number(m, d.number);
+      break;
+    case problem::out_of_order:
+      add_key(m, d.key, " out of order: it goes before ");
+      add(m, name_of(d.other));
+      break;
+    case problem::not_conf_after_empty:
+      add(m, "expected CONF after the empty line, not ");
+      add(m, name_of(d.key));
+      break;
+    case problem::empty_after_empty:
+      add(m, "expected CONF after the empty line, not another empty line");
+      break;
+    case problem::conf_without_empty:
+      add(m, "CONF without the empty line before it");
+      break;
+    case problem::system_key_in_block:
+      add_key(m, d.key,
+              " is a key of the system section, not of a conference block");
+      break;
+    case problem::block_key_outside:
+      add_key(m, d.key,
+              " outside a conference block: expected CONF after an empty "
+              "line first");
+      break;
+    case problem::empty_line_at_end:
+      add(m, "an empty line at the end, with no CONF after it");
+      break;
+    case problem::bad_value:
+      add_value_fault(m, d);
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void tell(teller& t, std::uint64_t line, problem p,
+          const problem_details& details) {
+  message words{};
+  bool error = add_problem(words, p, details);
+  if (error) {
+    t.errors = true;
+  } else {
+    t.warnings = true;
+  }
+  message out{};
+  add(out, t.name);
+  add(out, ":");
+  add_number(out, line);
+  add(out, error ? ": error: " : ": warning: ");
+  add(out, words.text, words.size);
+  add(out, "\n");
+  write_error(out.text);
+}
+
+void tell_file(const char* name, const char* text) {
+  message m{};
+  add(m, "zeph: ");
+  add(m, name);
+  add(m, ": ");
+  add(m, text);
+  add(m, "\n");
+  write_error(m.text);
+}
+
+void tell_file(const char* name, file_problem p) {
+  switch (p) {
+    case file_problem::not_rereadable:
+      tell_file(name, "cannot be read a second time, as a pipe cannot");
+      return;
+    case file_problem::changed:
+      tell_file(name, "changed while it was read");
+      return;
+  }
+}

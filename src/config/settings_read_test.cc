@@ -1,0 +1,62 @@
+#include "config/settings_read.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/file_system_fake.h"
+#include "testing/session.h"
+
+namespace {
+
+// The settings that read_config_settings handed on, after "sound;" when
+// it found the file so.
+std::string settings_seen;
+void note_sound(const config_reading& /*found*/) { settings_seen += "sound;"; }
+void note_setting(const config_setting& setting) {
+  settings_seen += std::string(format_of(setting.key).name) + "=" +
+                   std::string(setting.value, setting.size) + ";";
+}
+
+TEST(SettingsReadTest, SettingsAreHandedOnOnlyForASoundFile) {
+  struct settings_case {
+    const char* what;
+    std::string content;
+    bool pipe;
+    std::string settings;
+    std::string told;
+  };
+  const settings_case cases[] = {
+      {"a sound file",
+       "\r\nCONF        = 1\r\nHUBNUM      = \r\nPRIVATE     = N\r\n"
+       "TAG         = X\r\nNEXTMSG     = 1\r\n",
+       false, "sound;CONF=1;HUBNUM=;PRIVATE=N;TAG=X;NEXTMSG=1;",
+       "NAME.CFG:1: warning: conference blocks but no system section, as Add "
+       "writes a file that was missing\n"},
+      {"an error at the end",
+       "\r\nCONF        = 1\r\nHUBNUM      = \r\nPRIVATE     = N\r\n", false,
+       "",
+       "NAME.CFG:1: warning: conference blocks but no system section, as "
+       "Add writes a file that was missing\n"
+       "NAME.CFG:4: error: expected NEXTMSG after PRIVATE\n"},
+      {"a pipe", "", true, "",
+       "zeph: NAME.CFG: cannot be read a second time, as a pipe cannot\n"},
+  };
+  for (const settings_case& c : cases) {
+    fake_files_reset();
+    fake_put_file("NAME.CFG", c.content);
+    if (c.pipe) fake_make_pipe("NAME.CFG");
+    settings_seen.clear();
+    config_reading found;
+    session_result run = run_call({}, [&] {
+      found = read_config_settings("NAME.CFG", note_sound, note_setting);
+    });
+    EXPECT_EQ(settings_seen, c.settings) << c.what;
+    EXPECT_EQ(run.error, c.told) << c.what;
+    EXPECT_EQ(found.errors, c.settings.find("NEXTMSG") == std::string::npos)
+        << c.what;
+    EXPECT_EQ(run.problems, "") << c.what;
+  }
+}
+
+}  // namespace
