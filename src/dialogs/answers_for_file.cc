@@ -24,6 +24,9 @@ struct answers_state {
   int position;
   // True when the answers are written in UTF-8 after a byte-order mark.
   bool utf8;
+  // True when Delete, which the file needs, cannot be given the name: the
+  // answers are then refused, and none is written.
+  bool delete_refused;
 };
 
 answers_state state;
@@ -71,8 +74,14 @@ constexpr char add_choice[] = "2";
 constexpr char delete_choice[] = "3";
 constexpr char exit_choice[] = "5";
 
+// Writes the byte-order mark of answers in UTF-8, before the first answer.
+void start_answers() {
+  if (state.utf8) write_screen("\xef\xbb\xbf", 3);
+}
+
 // Answers Create's first questions.
 void start_create() {
+  start_answers();
   answer(create_choice);
   answer_name("");
 }
@@ -80,10 +89,16 @@ void start_create() {
 // Answers Delete's and then Add's first questions: a file of conference
 // blocks only is made again by Add, which starts where no file is.
 void start_delete_and_add() {
-  answer(delete_choice);
   // Delete asks again for a name that reads as a number other than 0; the
-  // same name behind "./" reads as none.
-  answer_name(parse_number(state.name) != 0 ? "./" : "");
+  // same name behind "./" reads as none, if it still fits an answer.
+  bool number = parse_number(state.name) != 0;
+  if (number && std::strlen(state.name) + 2 > longest_answer) {
+    state.delete_refused = true;
+    return;
+  }
+  start_answers();
+  answer(delete_choice);
+  answer_name(number ? "./" : "");
   answer("Y");
   answer(add_choice);
   answer_name("");
@@ -187,6 +202,7 @@ void answer_setting(const config_setting& setting) {
       start_delete_and_add();
     }
   }
+  if (state.delete_refused) return;
   int key = static_cast<int>(setting.key);
   if (setting.key == key_id::conf) {
     // The end of the system section, or of the block before.
@@ -218,10 +234,7 @@ void choose_encoding(const config_reading& found) {
                   ? read_as_utf8(high, std::strlen(high))
                   : found.first_high_size > 0 &&
                         read_as_utf8(found.first_high, found.first_high_size);
-  if (utf8 && !system_output_is_terminal()) {
-    state.utf8 = true;
-    write_screen("\xef\xbb\xbf", 3);
-  }
+  if (utf8 && !system_output_is_terminal()) state.utf8 = true;
 }
 
 // Returns true when text can be typed as an answer: at most 79 characters,
@@ -239,19 +252,19 @@ bool is_answer(const char* text) {
 }  // namespace
 
 int write_answers_for(const char* name) {
-  if (!is_answer(name) ||
-      (parse_number(name) != 0 && std::strlen(name) + 2 > longest_answer)) {
+  if (!is_answer(name)) {
     write_error("zeph: ");
     write_error(name);
     write_error(
-        ": the name cannot be typed as an answer: at most 77 "
+        ": the name cannot be typed as an answer: at most 79 "
         "characters, with no control character\n");
     return 1;
   }
   char utf8_name[3 * answer_capacity + 1];
   state =
-      answers_state{name, utf8_answer_name(name, utf8_name, sizeof utf8_name),
-                    false, -1, false};
+      answers_state{name,  utf8_answer_name(name, utf8_name, sizeof utf8_name),
+                    false, -1,
+                    false, false};
   // A name whose bytes read as UTF-8 makes the answers UTF-8.
   const char* high = first_high_byte(name);
   if (state.utf8_name == nullptr && *high != '\0' &&
@@ -269,8 +282,17 @@ int write_answers_for(const char* name) {
   if (!state.started) {
     // An empty file: Add that adds nothing.
     start_delete_and_add();
-  } else if (state.position < static_cast<int>(first_block_key)) {
+  } else if (!state.delete_refused &&
+             state.position < static_cast<int>(first_block_key)) {
     answer_skipped(static_cast<int>(first_block_key));
+  }
+  if (state.delete_refused) {
+    write_error("zeph: ");
+    write_error(name);
+    write_error(
+        ": the name cannot be typed as an answer: Delete takes a name that "
+        "reads as a number behind ./, in at most 79 characters\n");
+    return 1;
   }
   // The end of the conference loop, and Exit.
   answer("");

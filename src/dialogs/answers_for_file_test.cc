@@ -227,6 +227,74 @@ TEST(AnswersForFileTest, TheAnswersOfEachKindOfFile) {
   }
 }
 
+TEST(AnswersForFileTest, ANameIsRefusedOnlyWhereItCannotBeTyped) {
+  const std::string blocks =
+      "\r\nCONF        = 1\r\nHUBNUM      = 2\r\nPRIVATE     = N\r\n"
+      "NEXTMSG     = 1\r\n";
+  // Blocks whose bytes would read as UTF-8, so that the answers would
+  // start with a byte-order mark.
+  const std::string utf8_blocks =
+      "\r\nCONF        = \xc3\xae\x82\r\nHUBNUM      = \r\n"
+      "PRIVATE     = N\r\nNEXTMSG     = 1\r\n";
+  const std::string longest =
+      ": the name cannot be typed as an answer: at most 79 characters, with "
+      "no control character\n";
+  const std::string for_delete =
+      ": the name cannot be typed as an answer: Delete takes a name that "
+      "reads as a number behind ./, in at most 79 characters\n";
+  const std::string letters(79, 'A');
+  const std::string digits = "1" + std::string(78, 'A');
+  const std::string digits_77 = digits.substr(0, 77);
+  const std::string digits_78 = digits.substr(0, 78);
+  const struct {
+    const char* what;
+    std::string name;
+    std::string content;
+    std::string answers_start;  // "" for a refusal
+    std::string refusal;
+  } cases[] = {
+      {"79 characters for Create", letters, example_file,
+       "1\n" + letters + "\n3\n", ""},
+      {"79 characters for Delete", letters, blocks,
+       "3\n" + letters + "\nY\n2\n", ""},
+      {"80 characters", letters + "A", example_file, "", longest},
+      {"a control character", "A\x1b.CFG", example_file, "", longest},
+      // Only Delete takes a number behind "./".
+      {"79 from a digit for Create", digits, example_file,
+       "1\n" + digits + "\n3\n", ""},
+      {"77 from a digit for Delete", digits_77, blocks,
+       "3\n./" + digits_77 + "\nY\n2\n" + digits_77 + "\nY\n", ""},
+      {"78 from a digit for Delete", digits_78, blocks, "", for_delete},
+      {"78 from a digit for Delete, empty", digits_78, "", "", for_delete},
+      {"78 from a digit for Delete, in UTF-8", digits_78, utf8_blocks, "",
+       for_delete},
+  };
+  for (const auto& c : cases) {
+    fake_files_reset();
+    fake_put_file(c.name, c.content);
+    int status = -1;
+    session_result run =
+        run_call({}, [&] { status = write_answers_for(c.name.c_str()); });
+    if (c.answers_start.empty()) {
+      EXPECT_EQ(status, 1) << c.what;
+      EXPECT_EQ(run.output, "") << c.what;
+      // After the warning of a file of blocks alone.
+      const std::string told = "zeph: " + c.name + c.refusal;
+      ASSERT_GE(run.error.size(), told.size()) << c.what;
+      EXPECT_EQ(run.error.substr(run.error.size() - told.size()), told)
+          << c.what;
+      continue;
+    }
+    EXPECT_EQ(status, 0) << c.what << ": " << run.error;
+    EXPECT_EQ(run.output.rfind(c.answers_start, 0), 0u) << c.what;
+    // The fake file system tells "./N" from N, as no system does.
+    if (c.answers_start.find("./") != std::string::npos) continue;
+    session_result again = replay(run.output);
+    EXPECT_EQ(again.status, 0) << c.what << ": " << again.error;
+    EXPECT_BYTES_EQ(again.files.at(c.name), c.content) << c.what;
+  }
+}
+
 TEST(AnswersForFileTest, NothingIsWrittenForAFileWithAnError) {
   fake_files_reset();
   fake_put_file("BAD.CFG", example_file + "\r\nCONF        = 2\r\n");
