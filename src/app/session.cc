@@ -132,6 +132,8 @@ void set_session_hooks(bool strict) {
 void start_output() {
   system_start();
   start_screen();
+  // An interrupt ends it as it ends a session: reading a FIFO, say.
+  set_session_hooks();
 }
 
 void start_session(answer_encoding unmarked, bool strict) {

@@ -14,8 +14,8 @@
 // or failed answer from a file ends the program. Called once at start.
 void set_session_hooks(bool strict = false);
 
-// Starts the system and the screen only, for a run that answers an option
-// and asks nothing.
+// Starts the system, the screen and the ends above only, for a run that
+// answers an option and asks nothing.
 void start_output();
 
 // Starts a session of the dialog: the system, the terminal in the dialog's

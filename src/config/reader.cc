@@ -9,6 +9,7 @@
 #include "config/key_lookup.h"
 #include "config/line_scan.h"
 #include "config/value_rules.h"
+#include "console/hooks.h"
 #include "files/input_file.h"
 
 namespace {
@@ -381,9 +382,19 @@ config_reading what_was_found() {
 }  // namespace
 
 bool open_config_file(const char* name, os_file* file) {
-  if (open_input_file(name, file)) return true;
+  file_status status = open_input_file(name, file);
+  // The open of a FIFO waits for its writer: an interrupt ends that wait.
+  if (status == file_status::interrupted) end_at_interrupt();
+  if (status == file_status::done) return true;
   tell_file(name, input_file_error());
   return false;
+}
+
+bool read_config_block(os_file file, std::size_t* got) {
+  file_status status =
+      read_input_file(file, file_block, sizeof file_block, got);
+  if (status == file_status::interrupted) end_at_interrupt();
+  return status == file_status::done;
 }
 
 config_reading check_open_file(const char* name, os_file file,
@@ -396,7 +407,7 @@ config_reading check_open_file(const char* name, os_file file,
   *size = 0;
   for (;;) {
     std::size_t got = 0;
-    if (!read_input_file(file, file_block, sizeof file_block, &got)) {
+    if (!read_config_block(file, &got)) {
       tell_file(name, input_file_error());
       config_reading unread = what_was_found();
       unread.unreadable = true;

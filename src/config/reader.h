@@ -35,8 +35,15 @@ struct config_reading {
 config_reading check_config_file(const char* name);
 
 // Opens the file of that name to be read. Returns false when it cannot be,
-// told as "zeph: NAME: REASON".
+// told as "zeph: NAME: REASON". An interrupt while the open waits (for the
+// writer of a FIFO) ends the program.
 bool open_config_file(const char* name, os_file* file);
+
+// Reads the next block of file into file_block (config/line_scan.h), and
+// sets *got to its bytes: 0 at the end. Returns false when the read failed
+// (input_file_error() says why). An interrupt ends the program there, by
+// that interrupt, with what the lines read so far held told already.
+bool read_config_block(os_file file, std::size_t* got);
 
 // Reads and checks file, open at its start, as the file of that name, telling
 // its problems as check_config_file does, and sets *size to the bytes read.

@@ -34,9 +34,7 @@ bool read_settings(os_file file, std::uint64_t size, setting_hook on_setting) {
   scanned_line line{};
   for (;;) {
     std::size_t got = 0;
-    if (!read_input_file(file, file_block, sizeof file_block, &got)) {
-      return false;
-    }
+    if (!read_config_block(file, &got)) return false;
     if (got == 0) break;
     read += got;
     scan_block(settings_scan, file_block, got);

@@ -4,6 +4,8 @@
 #include "files/input_file.h"
 #include "files/open_failure.h"
 #include "files/windows_name.h"
+#include "platform/system-win32.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -18,44 +20,65 @@ HANDLE handle_of(os_file file) {
 
 }  // namespace
 
-bool open_input_file(const char* name, os_file* file) {
+file_status open_input_file(const char* name, os_file* file) {
   // A device would be read as the file (AUX or COM1 waiting on the modem),
   // and the answers of a name that the dialogs refuse would fail.
   open_failure fault = windows_name_fault_of(name);
   refusal = fault != open_failure::none ? open_failure_words(fault) : nullptr;
-  if (refusal != nullptr) return false;
+  if (refusal != nullptr) return file_status::failed;
   system_name buffer;
   const wchar_t* path = system_file_name({name, name_origin::bytes}, buffer);
   if (path == nullptr) {
     last_error = ERROR_FILENAME_EXCED_RANGE;
-    return false;
+    return file_status::failed;
   }
   // Shared for writing too: a file that a session is writing can still be
-  // checked.
+  // checked. An interrupt cancels an open that waits (a named pipe).
+  if (!begin_blocking_call()) return file_status::interrupted;
   HANDLE handle =
       CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD error = GetLastError();
+  end_blocking_call();
+  if (system_interrupted()) {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    return file_status::interrupted;
+  }
   if (handle == INVALID_HANDLE_VALUE) {
-    last_error = GetLastError();
-    return false;
+    last_error = error;
+    return file_status::failed;
+  }
+  // A device that its name did not give away (\\.\COM1, CONIN$).
+  if (GetFileType(handle) == FILE_TYPE_CHAR) {
+    CloseHandle(handle);
+    refusal = open_failure_words(open_failure::device);
+    return file_status::failed;
   }
   *file = reinterpret_cast<os_file>(handle);
-  return true;
+  return file_status::done;
 }
 
-bool read_input_file(os_file file, char* data, std::size_t size,
-                     std::size_t* got) {
+file_status read_input_file(os_file file, char* data, std::size_t size,
+                            std::size_t* got) {
   *got = 0;
   DWORD count = 0;
   DWORD asked = size < 0x10000000 ? static_cast<DWORD>(size) : 0x10000000;
-  if (ReadFile(handle_of(file), data, asked, &count, nullptr)) {
+  // Between the reads of a long file as within one that waits (a pipe's),
+  // Ctrl-C ends the reading.
+  if (!begin_blocking_call()) return file_status::interrupted;
+  BOOL done = ReadFile(handle_of(file), data, asked, &count, nullptr);
+  DWORD error = done ? ERROR_SUCCESS : GetLastError();
+  end_blocking_call();
+  if (system_interrupted()) return file_status::interrupted;
+  if (done) {
     *got = count;
-    return true;
+    return file_status::done;
   }
-  last_error = GetLastError();
-  refusal = nullptr;
   // The writer of a pipe closing it is the pipe's end.
-  return last_error == ERROR_BROKEN_PIPE;
+  if (error == ERROR_BROKEN_PIPE) return file_status::done;
+  last_error = error;
+  refusal = nullptr;
+  return file_status::failed;
 }
 
 bool rewind_input_file(os_file file) {

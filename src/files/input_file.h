@@ -10,15 +10,19 @@
 
 #include "files/file.h"
 
-// Opens the file of that name to read. Sets *file and returns true; false
-// when it cannot be opened (input_file_error() says why).
-bool open_input_file(const char* name, os_file* file);
+// Opens the file of that name to read. A device is refused, since it would
+// be read for ever (a terminal, /dev/zero) or holds no such file; a FIFO
+// or a pipe is read. Sets *file and returns done; failed when it cannot be
+// opened (input_file_error() says why); interrupted when an interrupt
+// arrived first or while the open waited (for the writer of a FIFO).
+file_status open_input_file(const char* name, os_file* file);
 
 // Reads the next bytes of file, at most size, into data and sets *got to the
-// bytes read: 0 at the end. Returns false when the read failed
-// (input_file_error() says why).
-bool read_input_file(os_file file, char* data, std::size_t size,
-                     std::size_t* got);
+// bytes read: 0 at the end. Returns done; failed when the read failed
+// (input_file_error() says why); interrupted when an interrupt arrived
+// first or while the read waited (for the writer of a pipe).
+file_status read_input_file(os_file file, char* data, std::size_t size,
+                            std::size_t* got);
 
 // Goes back to the start of file, for a second read. Returns false when the
 // file cannot go back, as a pipe cannot.
@@ -28,7 +32,7 @@ bool rewind_input_file(os_file file);
 void close_input_file(os_file file);
 
 // Returns what made the last open or read fail, in words, as strerror gives
-// them.
+// them, or why the file was refused.
 const char* input_file_error();
 
 #endif  // ZEPH_FILES_INPUT_FILE_H_

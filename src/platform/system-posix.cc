@@ -344,36 +344,40 @@ bool wait_for_descriptor(int fd, short events) {
   }
 }
 
-// Reads standard input into buffer in a blocking zone. Returns false when an
+// Reads fd into buffer once, in a blocking zone. Returns false when an
 // interrupt arrived first; else sets *count and *error to what read() gave.
-bool read_in_zone(char* buffer, std::size_t capacity, ssize_t* count,
+bool read_in_zone(int fd, char* buffer, std::size_t capacity, ssize_t* count,
                   int* error) {
   return run_in_zone([&] {
-           *count = read(STDIN_FILENO, buffer, capacity);
+           *count = read(fd, buffer, capacity);
            *error = errno;
          }) == zone_result::done;
 }
 
-// Returns true when a read that gave nothing with error is to be tried
-// again, after a wait for input where the read did not wait itself. Sets
-// *event to interrupted, and returns false, when an interrupt cut that wait.
-bool worth_reading_again(ssize_t count, int error, input_event* event) {
-  if (count >= 0) return false;
-  if (error == EINTR) return true;
-  if (error != EAGAIN && error != EWOULDBLOCK) return false;
-  // Whoever gave us the descriptor made it non-blocking; a terminal has
-  // waited already.
-  if (!input_terminal && !wait_for_descriptor(STDIN_FILENO, POLLIN)) {
-    *event = input_event::interrupted;
-    return false;
+// Reads the terminal on standard input: the wait comes first, where a
+// SIGCONT can end it; the read then takes what is there, blocking or not.
+// Sets *count and *error to what read() gave; returns false, with *event
+// telling why, when the wait ended without typing.
+bool read_terminal(char* buffer, std::size_t capacity, ssize_t* count,
+                   int* error, input_event* event) {
+  for (;;) {
+    if (!wait_for_typing(event)) return false;
+    if (!read_in_zone(STDIN_FILENO, buffer, capacity, count, error)) {
+      *event = input_event::interrupted;
+      return false;
+    }
+    // A read that a stop's handler ended, or that found the typing gone,
+    // goes back to the wait, where the continue is told.
+    if (*count >= 0 ||
+        (*error != EINTR && *error != EAGAIN && *error != EWOULDBLOCK)) {
+      return true;
+    }
   }
-  return true;
 }
 
-// Sorts a read that gave no bytes and is not to be tried again. Returns 0 at
-// the end of the input, or -1 with *event telling what else it was.
+// Sorts a read of standard input that gave no bytes. Returns 0 at the end
+// of the input, or -1 with *event telling what else it was.
 ssize_t end_or_failure(ssize_t count, int error, input_event* event) {
-  if (*event == input_event::interrupted) return -1;
   // A terminal that hangs up ends the program as SIGHUP does, whichever of
   // the two the program sees first.
   if (input_terminal && hangup_handled && hung_up()) {
@@ -392,22 +396,21 @@ ssize_t end_or_failure(ssize_t count, int error, input_event* event) {
 // Reads standard input once into buffer. Returns the bytes read, 0 at its
 // end, or -1 with *event telling why there is nothing.
 ssize_t read_once(char* buffer, std::size_t capacity, input_event* event) {
-  for (;;) {
-    // At a terminal the wait comes first, where a SIGCONT can end it; the
-    // read then takes what is there, blocking or not.
-    if (input_terminal && !wait_for_typing(event)) return -1;
-    ssize_t count = 0;
-    int error = 0;
-    if (!read_in_zone(buffer, capacity, &count, &error)) {
+  ssize_t count = 0;
+  int error = 0;
+  if (input_terminal) {
+    if (!read_terminal(buffer, capacity, &count, &error, event)) return -1;
+  } else {
+    bool interrupted = false;
+    count = read_interruptibly(STDIN_FILENO, buffer, capacity, &interrupted);
+    error = errno;
+    if (interrupted) {
       *event = input_event::interrupted;
       return -1;
     }
-    if (count > 0) return count;
-    *event = input_event::end;
-    if (!worth_reading_again(count, error, event)) {
-      return end_or_failure(count, error, event);
-    }
   }
+  if (count > 0) return count;
+  return end_or_failure(count, error, event);
 }
 
 timespec one_second_from_now() {
@@ -449,6 +452,25 @@ write_result write_fully(int fd, const char* data, std::size_t size,
     }
   }
   return write_result::done;
+}
+
+ssize_t read_interruptibly(int fd, char* buffer, std::size_t capacity,
+                           bool* interrupted) {
+  for (;;) {
+    ssize_t count = 0;
+    int error = 0;
+    *interrupted = !read_in_zone(fd, buffer, capacity, &count, &error);
+    if (*interrupted) return -1;
+    if (count >= 0) return count;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+      // Whoever gave us the descriptor made it non-blocking.
+      *interrupted = !wait_for_descriptor(fd, POLLIN);
+      if (*interrupted) return -1;
+    } else if (error != EINTR) {
+      errno = error;
+      return -1;
+    }
+  }
 }
 
 int open_interruptibly(const char* path, int flags, mode_t mode,

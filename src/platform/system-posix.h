@@ -34,6 +34,14 @@ enum class write_result { done, failed, interrupted };
 write_result write_fully(int fd, const char* data, std::size_t size,
                          write_kind kind, std::size_t* written);
 
+// Reads at most capacity bytes of fd into buffer, waiting for them as read()
+// does (a FIFO or a pipe whose writer is slow), and again after EINTR; a
+// non-blocking fd waits in poll(). Returns the bytes read, 0 at the end, or
+// -1 with errno set; *interrupted tells whether an interrupt arrived first,
+// and then nothing is to be taken of what the call gave.
+ssize_t read_interruptibly(int fd, char* buffer, std::size_t capacity,
+                           bool* interrupted);
+
 // Opens path as open() does, which may wait (for the reader of a FIFO, say).
 // Returns the descriptor, or -1 with errno set; *interrupted tells whether an
 // interrupt arrived first. An open that succeeded just as the interrupt came

@@ -657,6 +657,15 @@ bool wait_for_output(child_process& child, const std::string& text,
   return true;
 }
 
+bool wait_for_error_output(child_process& child, const std::string& text,
+                           double seconds) {
+  double deadline = seconds_now() + seconds;
+  while (child.error_text.find(text) == std::string::npos) {
+    if (seconds_now() > deadline || !pump(child, 50)) return false;
+  }
+  return true;
+}
+
 bool wait_for_output_size(child_process& child, std::size_t bytes,
                           double seconds) {
   double deadline = seconds_now() + seconds;

@@ -169,6 +169,11 @@ void send_signal(const child_process& child, int signal_number);
 bool wait_for_output(child_process& child, const std::string& text,
                      double seconds);
 
+// Reads the child's output until its standard error contains text; false
+// when the child ended or seconds passed first.
+bool wait_for_error_output(child_process& child, const std::string& text,
+                           double seconds);
+
 // Reads the child's output until it holds at least bytes; false when the
 // child ended or seconds passed first.
 bool wait_for_output_size(child_process& child, std::size_t bytes,

@@ -323,27 +323,27 @@ std::pair<std::string, std::size_t>* input_of(os_file file) {
 
 }  // namespace
 
-bool open_input_file(const char* name, os_file* file) {
+file_status open_input_file(const char* name, os_file* file) {
   if (directories.count(name) != 0) {
     input_error = "Is a directory";
-    return false;
+    return file_status::failed;
   }
   if (files.count(name) == 0) {
     input_error = "No such file or directory";
-    return false;
+    return file_status::failed;
   }
   input_handles.emplace_back(name, 0);
   *file = first_input_handle + static_cast<os_file>(input_handles.size() - 1);
-  return true;
+  return file_status::done;
 }
 
-bool read_input_file(os_file file, char* data, std::size_t size,
-                     std::size_t* got) {
+file_status read_input_file(os_file file, char* data, std::size_t size,
+                            std::size_t* got) {
   *got = 0;
   auto* open = input_of(file);
   if (open == nullptr) {
     input_error = "Bad file descriptor";
-    return false;
+    return file_status::failed;
   }
   const std::string& content = files[open->first];
   std::size_t count = std::min(size, read_size);
@@ -351,7 +351,7 @@ bool read_input_file(os_file file, char* data, std::size_t size,
     *got = content.copy(data, count, open->second);
     open->second += *got;
   }
-  return true;
+  return file_status::done;
 }
 
 bool rewind_input_file(os_file file) {

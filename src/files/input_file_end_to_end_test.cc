@@ -1,0 +1,200 @@
+// End-to-end tests of the files that --check and --answers read, as the
+// system gives them: a FIFO or a pipe read, its waits ended by every
+// signal, a long file's read cut short by one, and a device told as a
+// device rather than read.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testing/child_process.h"
+#include "testing/end_to_end.h"
+#include "testing/expect_bytes.h"
+
+namespace end_to_end {
+namespace {
+
+struct signal_row {
+  const char* name;
+  int signal_number;
+};
+
+// Every signal that the manual says ends the program, each a row. The
+// real-time ones only where the program runs directly: qemu keeps some for
+// itself.
+std::vector<signal_row> ending_signals() {
+  std::vector<signal_row> rows = {
+      {"SIGINT", SIGINT},       {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},
+      {"SIGQUIT", SIGQUIT},     {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},
+      {"SIGALRM", SIGALRM},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
+      {"SIGXCPU", SIGXCPU},     {"SIGPOLL", SIGPOLL},     {"SIGPWR", SIGPWR},
+      {"SIGSTKFLT", SIGSTKFLT},
+  };
+  if (runner_words().empty()) {
+    rows.push_back({"SIGRTMIN", SIGRTMIN});
+    rows.push_back({"SIGRTMAX", SIGRTMAX});
+  }
+  return rows;
+}
+
+std::vector<std::string> zeph_with(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = zeph();
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+// Returns how long, in seconds, a child took to end after a signal; the
+// child is killed, and a long time returned, when it has not ended in 2.
+double seconds_to_end(child_process& child) {
+  double sent = seconds_now();
+  if (wait_for_end(child, 2)) return seconds_now() - sent;
+  send_signal(child, SIGKILL);
+  return 1e9;
+}
+
+// The longest a signal may take to end the program on the busiest machine:
+// a read of the files below takes seconds.
+constexpr double at_once = 1.0;
+
+TEST_F(ZephTest, EverySignalEndsTheWaitForAFifoOrAPipe) {
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals and a FIFO";
+  ASSERT_EQ(mkfifo(path("FIFO.CFG").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    // The test holds the FIFO open for writing, and writes nothing: the
+    // open goes through, the read waits.
+    bool held_open;
+  } cases[] = {
+      {"--check, opening a FIFO that nobody opens to write",
+       {"--check", "FIFO.CFG"},
+       false},
+      {"--answers, opening a FIFO that nobody opens to write",
+       {"--answers", "FIFO.CFG"},
+       false},
+      {"--check, reading a FIFO whose writer writes nothing",
+       {"--check", "FIFO.CFG"},
+       true},
+      {"--answers, reading a pipe on standard input that nobody writes",
+       {"--answers", "/dev/stdin"},
+       false},
+  };
+  for (const auto& c : cases) {
+    for (const auto& s : ending_signals()) {
+      int writer = -1;
+      if (c.held_open) {
+        writer = open(path("FIFO.CFG").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0) << std::strerror(errno);
+      }
+      child_process child = start_child(zeph_with(c.arguments), directory_);
+      EXPECT_TRUE(wait_until_sleeping(child, 10)) << c.name << ", " << s.name;
+      send_signal(child, s.signal_number);
+      // One signal that it outlives is enough: the next would wait as long.
+      ASSERT_LT(seconds_to_end(child), at_once) << c.name << ", " << s.name;
+      child_result result = finish_child(child, 5);
+      EXPECT_EQ(result.signal, s.signal_number) << c.name << ", " << s.name;
+      EXPECT_EQ(result.output, "") << c.name << ", " << s.name;
+      EXPECT_EQ(result.error, "") << c.name << ", " << s.name;
+      if (writer >= 0) close(writer);
+    }
+  }
+}
+
+TEST_F(ZephTest, EverySignalCutsTheReadOfALongFileAfterWhatItToldSoFar) {
+  if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
+  // A key that nobody knows, then a line of NULs a gigabyte long, without
+  // the disk that it would take: read to the end, it would be told too.
+  write_file("LONG.CFG", "NO KEY HERE\r\n");
+  std::filesystem::resize_file(path("LONG.CFG"), std::uintmax_t{1} << 30);
+  const std::string first_line = "LONG.CFG:1: error: unknown key 'NO'\n";
+  for (const char* command : {"--check", "--answers"}) {
+    for (const auto& s : ending_signals()) {
+      child_process child =
+          start_child(zeph_with({command, "LONG.CFG"}), directory_);
+      ASSERT_TRUE(wait_for_error_output(child, first_line, 10))
+          << command << ", " << s.name << ": " << child.error_text;
+      send_signal(child, s.signal_number);
+      ASSERT_LT(seconds_to_end(child), at_once) << command << ", " << s.name;
+      child_result result = finish_child(child, 5);
+      EXPECT_EQ(result.signal, s.signal_number) << command << ", " << s.name;
+      EXPECT_EQ(result.output, "") << command << ", " << s.name;
+      EXPECT_BYTES_EQ(result.error, first_line) << command << ", " << s.name;
+    }
+  }
+}
+
+TEST_F(ZephTest, CtrlCCtrlBackslashAndAHangupEndCheckAtATerminal) {
+  if (as_windows_program()) GTEST_SKIP() << "needs a POSIX terminal";
+  ASSERT_EQ(mkfifo(path("FIFO.CFG").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    const char* typed;  // nullptr: the terminal hangs up
+    int signal_number;
+  } cases[] = {
+      {"Ctrl-C", "\x03", SIGINT},
+      {"Ctrl-\\", "\x1c", SIGQUIT},
+      {"a hangup", nullptr, SIGHUP},
+  };
+  for (const auto& c : cases) {
+    child_process child = start_child(zeph_with({"--check", "FIFO.CFG"}),
+                                      directory_, on_terminal());
+    EXPECT_TRUE(wait_until_sleeping(child, 10)) << c.name;
+    if (c.typed != nullptr) {
+      send_input(child, c.typed);
+    } else {
+      hang_up(child);
+    }
+    EXPECT_LT(seconds_to_end(child), at_once) << c.name;
+    child_result result = finish_child(child, 5);
+    EXPECT_EQ(result.signal, c.signal_number) << c.name;
+    // As at the end of a dialog, the shell's prompt goes below.
+    if (c.typed != nullptr) {
+      EXPECT_BYTES_EQ(result.output, "\n") << c.name;
+    }
+  }
+}
+
+TEST_F(ZephTest, ADeviceIsToldAsADeviceNotRead) {
+  if (as_windows_program()) GTEST_SKIP() << "POSIX devices";
+  for (const char* device :
+       {"/dev/zero", "/dev/urandom", "/dev/null", "/dev/tty"}) {
+    for (const char* command : {"--check", "--answers"}) {
+      child_result result =
+          run_child(zeph_with({command, device}), "", directory_, 5);
+      EXPECT_FALSE(result.timed_out) << command << " " << device;
+      EXPECT_EQ(result.status, 1) << command << " " << device;
+      EXPECT_EQ(result.output, "") << command << " " << device;
+      EXPECT_BYTES_EQ(result.error,
+                      "zeph: "s + device + ": a device name, not a file\n")
+          << command << " " << device;
+    }
+  }
+}
+
+TEST_F(ZephTest, UnderWineCtrlCCutsTheReadOfALongFile) {
+  if (!as_windows_program()) GTEST_SKIP() << "needs ZEPH_RUNNER=wine";
+  write_file("LONG.CFG", "NO KEY HERE\r\n");
+  std::filesystem::resize_file(path("LONG.CFG"), std::uintmax_t{1} << 30);
+  child_process child = start_child(zeph_with({"--check", "LONG.CFG"}),
+                                    directory_, on_terminal());
+  ASSERT_TRUE(wait_for_output(child, "LONG.CFG:1: error: unknown key 'NO'", 30))
+      << child.output_text;
+  send_input(child, "\x03");
+  EXPECT_LT(seconds_to_end(child), at_once);
+  child_result result = finish_child(child, 5);
+  // 0xC000013A, the status of a program that Ctrl-C ended, in the eight bits
+  // of a POSIX exit status.
+  EXPECT_EQ(result.status, 0x3a);
+  EXPECT_EQ(result.output.find("LONG.CFG:2:"), std::string::npos)
+      << result.output;
+}
+
+}  // namespace
+}  // namespace end_to_end
