@@ -57,9 +57,11 @@ enum class key_id : std::uint8_t {
   private_messages,
   tag,
   nextmsg,
+  // Not a key: the number of them, so that it follows the last.
+  count,
 };
 
-constexpr std::size_t key_count = 23;
+constexpr std::size_t key_count = static_cast<std::size_t>(key_id::count);
 
 // The first key of a conference block; those before it are the system
 // section's.
@@ -115,6 +117,42 @@ inline constexpr key_format config_format[key_count] = {
     {"TAG         = ", "TAG", key_occurs::at_most_once, value_form::capitals},
     {"NEXTMSG     = ", "NEXTMSG", key_occurs::once, value_form::text},
 };
+
+// Returns true when every row of the table is whole and its own: a name, and
+// a start of line that is that name padded with spaces to key_columns, then
+// "= ", which no other row has.
+constexpr bool rows_are_whole() {
+  for (std::size_t row = 0; row < key_count; ++row) {
+    const key_format& format = config_format[row];
+    if (format.name == nullptr) return false;
+    std::size_t length = 0;
+    while (format.name[length] != '\0') {
+      if (length == key_columns ||
+          format.start[length] != format.name[length]) {
+        return false;
+      }
+      ++length;
+    }
+    if (length == 0) return false;
+    for (std::size_t i = length; i < key_columns; ++i) {
+      if (format.start[i] != ' ') return false;
+    }
+    if (format.start[key_columns] != '=' ||
+        format.start[key_columns + 1] != ' ') {
+      return false;
+    }
+    for (std::size_t other = 0; other < row; ++other) {
+      bool same = true;
+      for (std::size_t i = 0; i < key_columns; ++i) {
+        same = same && config_format[other].start[i] == format.start[i];
+      }
+      if (same) return false;
+    }
+  }
+  return true;
+}
+static_assert(rows_are_whole(),
+              "each key of key_id has one row of its own in config_format");
 
 // Returns the format of key.
 constexpr const key_format& format_of(key_id key) {
