@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -113,6 +114,34 @@ TEST_F(ZephTest, UnderWineADeviceOrAStreamIsNoFileToWriteOrDelete) {
                   "zeph: line 3: Error: No such file or directory!\n"
                   "zeph: line 6: Error: No such file or directory!\n"
                   "zeph: line 9: Error: No such file or directory!\n");
+}
+
+TEST_F(ZephTest, UnderWineALongPathNameIsTheFileThatItNames) {
+  if (!as_windows_program()) GTEST_SKIP() << "Windows' names";
+  // Wine's drive Z: is the root of the POSIX file system.
+  std::string folder = "Z:" + directory_;
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const std::string name = "\\\\?\\" + folder + "\\LONG.CFG";
+  write_file("LONG.CFG", "keep");
+  create_session session;
+  session.name = name + "\n";
+  child_result created = run(session.typed());
+  EXPECT_EQ(created.status, 0) << created.error;
+  EXPECT_BYTES_EQ(read_file("LONG.CFG"), example_file);
+  EXPECT_BYTES_EQ(read_file("LONG.CFG.bak"), "keep");
+  std::vector<std::string> check = zeph();
+  check.insert(check.end(), {"--check", name});
+  child_result checked = run_child(check, "", directory_);
+  EXPECT_EQ(checked.status, 0) << checked.error;
+  EXPECT_EQ(checked.error, "");
+  // The rest of the device namespace is a device's.
+  const std::string device = "\\\\.\\" + folder + "\\DEVICE.CFG";
+  child_result refused = run("2\n" + device + "\n5\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_BYTES_EQ(refused.error,
+                  "zeph: line 2: Error: Can't open file for writing! " +
+                      device + ": a device name, not a file\n");
+  EXPECT_FALSE(exists("DEVICE.CFG"));
 }
 
 TEST_F(ZephTest, AFailedWriteIsTold) {

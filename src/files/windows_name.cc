@@ -39,19 +39,44 @@ bool is_device(const char* text, std::size_t size) {
                      named(3));
 }
 
+bool is_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Returns what follows the prefix of a long-path name, "\\?\" before a
+// drive's letter, colon and backslash or before "UNC\" and a share: the
+// system takes it as it stands, but the board and every other program open
+// the file by that ordinary name, so it is checked as any name is. Returns
+// name itself when it has no such prefix, and nullptr for any other name of
+// the system's device namespace, which begins "\\?\" or "\\.\" (or with
+// slashes): "\\.\COM1", "\\?\C:" (the volume), "\\.\PhysicalDrive0".
+const char* past_long_path_prefix(const char* name) {
+  if (!(is_separator(name[0]) && is_separator(name[1]) &&
+        (name[2] == '?' || name[2] == '.') && is_separator(name[3]))) {
+    return name;
+  }
+  if (std::strncmp(name, "\\\\?\\", 4) != 0) return nullptr;
+  const char* path = name + 4;
+  if (is_letter(path[0]) && path[1] == ':' && path[2] == '\\') return path;
+  if (same_word(path, 3, "UNC") && path[3] == '\\') return path + 3;
+  return nullptr;
+}
+
 }  // namespace
 
 open_failure windows_name_fault_of(const char* name) {
+  const char* path = past_long_path_prefix(name);
+  if (path == nullptr) return open_failure::device;
   // A drive's letter and colon ("C:NUL", "C:\MAIL") stand before the
   // folders; any other colon names a stream.
-  bool drive = ((name[0] >= 'A' && name[0] <= 'Z') ||
-                (name[0] >= 'a' && name[0] <= 'z')) &&
-               name[1] == ':';
-  const char* start = drive ? name + 2 : name;
+  bool drive = is_letter(path[0]) && path[1] == ':';
+  const char* start = drive ? path + 2 : path;
   const char* last = start;
   bool colon = false;
   for (const char* p = start; *p != '\0'; ++p) {
-    if (*p == '\\' || *p == '/') last = p + 1;
+    if (is_separator(*p)) last = p + 1;
     if (*p == ':') colon = true;
   }
   // The device's name is the part before the first dot or colon, the spaces

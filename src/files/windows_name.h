@@ -3,8 +3,10 @@
 // HUB.CFG), a name whose first part is a device's (NUL, AUX.CFG, sub\COM1,
 // COM5:) opens the device in any folder, and a colon other than a drive's
 // names a stream of another file on NTFS (VOXA.CFG:x is hidden inside
-// VOXA.CFG). Portable, so that it is tested on every host; only the Windows
-// platform files use it.
+// VOXA.CFG). A long-path name (\\?\C:\MAIL\VOXA.CFG, \\?\UNC\HUB\MAIL\VOXA.CFG)
+// is looked at past its prefix; the rest of the device namespace (\\.\COM1)
+// is a device's. Portable, so that it is tested on every host; only the
+// Windows platform files use it.
 #ifndef ZEPH_FILES_WINDOWS_NAME_H_
 #define ZEPH_FILES_WINDOWS_NAME_H_
 

@@ -66,7 +66,28 @@ TEST(WindowsNameTest, NamesThatWindowsWouldTakeForAnotherFileAreRefused) {
       {"sub:dir\\VOXA.CFG", false},
       {"1:VOXA.CFG", false},  // no drive is named 1
       {":VOXA.CFG", false},
-      {"\\\\?\\C:\\VOXA.CFG", false},
+      // A long-path name is checked past its prefix; the rest of the
+      // device namespace names devices.
+      {"\\\\?\\C:\\VOXA.CFG", true},
+      {"\\\\?\\c:\\MAIL\\VOXA.CFG", true},
+      {"\\\\?\\UNC\\hub\\mail\\VOXA.CFG", true},
+      {"\\\\?\\unc\\hub\\mail\\VOXA.CFG", true},
+      {"\\\\hub\\mail\\VOXA.CFG", true},
+      {"\\\\?\\C:\\VOXA.CFG:x", false},
+      {"\\\\?\\UNC\\hub\\mail\\VOXA.CFG:x", false},
+      {"\\\\?\\C:\\MAIL\\NUL", false},
+      {"\\\\?\\C:\\VOXA.CFG.", false},
+      {"\\\\?\\C:", false},
+      {"\\\\?\\C:VOXA.CFG", false},
+      {"\\\\?\\C:/VOXA.CFG", false},
+      {"\\\\?\\UNC", false},
+      {"\\\\?\\GLOBALROOT\\Device\\Null", false},
+      {"\\\\?\\Volume{0}\\VOXA.CFG", false},
+      {"\\\\.\\C:\\VOXA.CFG", false},
+      {"\\\\.\\COM1", false},
+      {"\\\\.\\PhysicalDrive0", false},
+      {"//?/C:/VOXA.CFG", false},
+      {"/\\?\\C:\\VOXA.CFG", false},
       {"C:VOXA.CFG", true},
       {"c:\\VOXA.CFG", true},
       {"C:", true},  // no file at all: the open tells
@@ -93,6 +114,12 @@ TEST(WindowsNameTest, EachRefusalHasItsFault) {
       {"VOXA.CFG:", open_failure::stream},
       {"VOXA.CFG.", open_failure::dropped_ending},
       {"VOXA.CFG ", open_failure::dropped_ending},
+      {"\\\\?\\C:\\VOXA.CFG", open_failure::none},
+      {"\\\\?\\C:\\VOXA.CFG:x", open_failure::stream},
+      {"\\\\?\\C:\\VOXA.CFG ", open_failure::dropped_ending},
+      {"\\\\?\\C:\\AUX.CFG", open_failure::device},
+      {"\\\\.\\PhysicalDrive0", open_failure::device},
+      {"\\\\?\\C:", open_failure::device},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(windows_name_fault_of(c.name), c.fault) << c.name;
