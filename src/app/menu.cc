@@ -12,6 +12,7 @@
 #include "dialogs/create_config.h"
 #include "dialogs/delete_config.h"
 #include "dialogs/dialog_file.h"
+#include "dialogs/questions.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ std::int16_t read_menu_choice() {
   write_text("\t[2] Add Conferences to Existing Configuration File\n");
   write_text("\t[3] Delete a Configuration File\n");
   write_text("\t[5] Exit ZEPH\n");
-  return low_16_bits(
-      prompt_input("\nEnter Choice: ", input_line, prompt_mode::number));
+  return low_16_bits(prompt_input(prompt_of(question::menu_choice), input_line,
+                                  prompt_mode::number));
 }
 
 }  // namespace

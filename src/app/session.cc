@@ -4,6 +4,7 @@
 #include "console/prompt.h"
 #include "console/screen.h"
 #include "dialogs/dialog_file.h"
+#include "dialogs/questions.h"
 #include "platform/system.h"
 #include "platform/terminal_modes.h"
 
@@ -99,17 +100,29 @@ void hand_over_before_waiting() {
   system_exit(1);
 }
 
-// Notes a refused or failed answer from a file; under --strict, ends the
-// program there, before any later answer is taken, with the configuration
-// file closed as at the end of the input and status 1.
-void note_refusal() {
+// Ends the program after a refused or failed answer from a file, before
+// any later answer is taken, with the configuration file closed as at the
+// end of the input and status 1.
+[[noreturn]] void end_session_after_refusal() {
   answer_refused = true;
-  if (!strict_answers) return;
   flush_screen();
   file_status status = close_open_file();
   terminal_restore_modes();
   if (status == file_status::interrupted) system_exit_by_interrupt();
   system_exit(1);
+}
+
+// Notes a refused or failed answer from a file; under --strict, ends the
+// program there.
+void note_refusal() {
+  answer_refused = true;
+  if (strict_answers) end_session_after_refusal();
+}
+
+// Ends the program where a labelled answer file went astray, --strict or
+// not: every later answer would land on the wrong question.
+[[noreturn]] void end_session_at_answers_astray() {
+  end_session_after_refusal();
 }
 
 }  // namespace
@@ -126,6 +139,7 @@ void set_session_hooks(bool strict) {
   hooks.app_at_interrupt = end_session_at_interrupt;
   hooks.app_after_refusal = note_refusal;
   hooks.app_at_read_failure = end_session_at_read_failure;
+  hooks.app_at_answers_astray = end_session_at_answers_astray;
   set_console_hooks(hooks);
 }
 
@@ -144,6 +158,7 @@ void start_session(answer_encoding unmarked, bool strict) {
   terminal_set_dialog_modes();
   start_screen();
   start_input(unmarked);
+  know_question_prompts(question_prompts, question_count);
   set_session_hooks(strict);
 }
 

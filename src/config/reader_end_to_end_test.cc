@@ -75,7 +75,10 @@ TEST_F(ZephTest, CheckAndAnswersTakeTheirFilesWhereverTheyStand) {
   EXPECT_EQ(after.error.rfind("-S.CFG:1: error: ", 0), 0u) << after.error;
   child_result answered = run_with(directory_, {"GOOD.CFG", "--answers"});
   EXPECT_EQ(answered.status, 0) << answered.error;
-  EXPECT_EQ(answered.output.rfind("1\nGOOD.CFG\n", 0), 0u) << answered.output;
+  EXPECT_NE(answered.output.find("Name of Configuration File: GOOD.CFG" +
+                                 answers_line_end()),
+            std::string::npos)
+      << answered.output;
 }
 
 TEST_F(ZephTest, UnderWineCheckAndAnswersReadNoDeviceOrStream) {
@@ -121,7 +124,9 @@ TEST_F(ZephTest, CheckAndAnswersTakeANameBeyondTheAnsiCodePage) {
   }
   child_result answered = run_with(directory_, {"--answers", "\u03a9.CFG"});
   EXPECT_EQ(answered.status, 0) << answered.error;
-  EXPECT_NE(answered.output.find(".CFG\n3\n"), std::string::npos)
+  EXPECT_NE(answered.output.find(".CFG" + answers_line_end() +
+                                 "Wildcat! Version # {2 or 3}: 3"),
+            std::string::npos)
       << answered.output;
   // And a name that code page 437 lacks is told, not taken for another.
   write_file("\u0141.CFG", example_file);
@@ -143,9 +148,9 @@ TEST_F(ZephTest, AnswersWriteTheFileAgainWithOneAnswerChanged) {
   EXPECT_EQ(answers.error, "");
   // The operator changes the work directory, and replays.
   std::string edited = answers.output;
-  std::string::size_type at = edited.find("C:\\MAIL\\WORK\n");
+  std::string::size_type at = edited.find("Work Directory: C:\\MAIL\\WORK");
   ASSERT_NE(at, std::string::npos);
-  edited.replace(at, 12, "D:\\WORK");
+  edited.replace(at + 16, 12, "D:\\WORK");
   child_result replayed = run_with(directory_, {"--strict"}, edited);
   EXPECT_EQ(replayed.status, 0) << replayed.error;
   std::string expected = example_file;
@@ -162,9 +167,15 @@ TEST_F(ZephTest, AnswersMakeAFileOfBlocksAloneAgainByDeleteAndAdd) {
     ASSERT_EQ(answers.status, 0) << name << ": " << answers.error;
     // A name that Delete would read as a number is given behind "./".
     std::string delete_name = name == "12" ? "./12" : name;
-    EXPECT_EQ(answers.output.rfind(
-                  "3\n" + delete_name + "\nY\n2\n" + name + "\nY\n", 0),
-              0u)
+    const std::string end = answers_line_end();
+    EXPECT_EQ(
+        answers.output.find(
+            "Enter Choice: 3" + end +
+            "Name of Configuration file to DELETE: " + delete_name + end +
+            "Are you sure you want to DELETE this file? Y" + end +
+            "Enter Choice: 2" + end + "Name of Configuration File: " + name +
+            end + "Are you sure you want to add to this file? {Y/N} Y" + end),
+        as_windows_program() ? 3u : 0u)
         << answers.output;
     write_file(name, "something else");
     child_result replayed = run_with(directory_, {"--strict"}, answers.output);
@@ -176,16 +187,17 @@ TEST_F(ZephTest, AnswersMakeAFileOfBlocksAloneAgainByDeleteAndAdd) {
 TEST_F(ZephTest, AnswersInUtf8NameTheFileWhoseNameIsUtf8) {
   // On Windows a name is UTF-16 whatever its bytes: this is POSIX's way.
   if (as_windows_program()) GTEST_SKIP() << "POSIX's names";
-  // The name's bytes read as UTF-8, so the answers are in UTF-8; read back,
-  // the name goes to the system in UTF-8 again.
+  // The name's bytes read as UTF-8, so the answers are in UTF-8, which the
+  // first character beyond ASCII shows without a mark; read back, the name
+  // goes to the system in UTF-8 again.
   const std::string name = "\u00e9t\u00e9.CFG";
   write_file(name, block_lines);
   child_result answers = run_with(directory_, {"--answers", name});
   ASSERT_EQ(answers.status, 0) << answers.error;
-  EXPECT_EQ(answers.output.rfind("\xef\xbb\xbf"
-                                 "3\n" +
-                                     name + "\nY\n2\n" + name + "\nY\n",
-                                 0),
+  EXPECT_EQ(answers.output.rfind(
+                "Enter Choice: 3\nName of Configuration file to DELETE: " +
+                    name + "\n",
+                0),
             0u)
       << answers.output;
   write_file(name, "something else");

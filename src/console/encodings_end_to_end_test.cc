@@ -85,9 +85,13 @@ TEST_F(ZephTest, AnAnswerNotInTheFilesEncodingIsRefusedOnStandardError) {
   command.push_back("--strict");
   child_result result = run_child(command, session.typed(), directory_);
   EXPECT_EQ(result.status, 1);
+  // The screen keeps the refusal's words; a script is told the cause.
+  EXPECT_BYTES_CONTAIN(result.output,
+                       "\nLocal SysOp: \a\tAnswer has a character that code "
+                       "page 437 lacks!\n");
   EXPECT_BYTES_EQ(result.error,
-                  "zeph: line 14: Answer has a character that code page 437 "
-                  "lacks!\n");
+                  "zeph: line 14: the line is not valid UTF-8, the encoding "
+                  "that the file's first character beyond ASCII chose\n");
 }
 
 TEST_F(ZephTest, AnEncodingNotOfferedIsAUsageError) {

@@ -5,7 +5,8 @@
 namespace {
 
 // The hooks the application set.
-console_hooks hooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+console_hooks hooks = {nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr};
 // True when the app_before_question hook is to be called before the next
 // question.
 bool question_hook_due = false;
@@ -41,6 +42,11 @@ void after_refusal() {
 
 void end_at_read_failure(const char* reason) {
   if (hooks.app_at_read_failure != nullptr) hooks.app_at_read_failure(reason);
+  system_exit(1);
+}
+
+void end_at_answers_astray() {
+  if (hooks.app_at_answers_astray != nullptr) hooks.app_at_answers_astray();
   system_exit(1);
 }
 

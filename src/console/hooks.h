@@ -32,6 +32,11 @@ struct console_hooks {
   // program. Must not return. Set to app/session.cc's
   // end_session_at_read_failure.
   void (*app_at_read_failure)(const char* reason);
+  // Runs once a labelled answer file went astray and standard error told
+  // so (a line that answers another question, a file cut short); ends the
+  // program with status 1, --strict or not. Must not return. Set to
+  // app/session.cc's end_session_at_answers_astray.
+  void (*app_at_answers_astray)();
 };
 
 // Sets the hooks. Called once at start, before anything is read or written,
@@ -61,6 +66,10 @@ void after_refusal();
 // Calls the app_at_read_failure hook. Should it return, ends the process
 // with status 1.
 [[noreturn]] void end_at_read_failure(const char* reason);
+
+// Calls the app_at_answers_astray hook. Should it return, ends the process
+// with status 1.
+[[noreturn]] void end_at_answers_astray();
 
 // Calls the app_at_interrupt hook. Should it return, ends the process the
 // way the interrupt ends a program.

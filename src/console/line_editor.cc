@@ -489,7 +489,7 @@ key read_character() {
       keys_start += decoded.used;
       // Code page 437's upper half holds no control character.
       return {key_action::insert, character,
-              decoded.flaw == input_flaw::not_in_code_page};
+              decoded.flaw >= input_flaw::not_in_code_page};
     }
     // Cut by the read: the rest comes in the next.
     read_more_keys();

@@ -33,6 +33,19 @@ bool input_ended = false;
 // Whether the line editor reads the answers, at a terminal.
 bool editing = false;
 
+// Whether each line carries its question's label before the answer: known
+// at the first line of a piped answer file, and never at a terminal, where
+// a pasted line is an answer as it stands.
+enum class labelling { undecided, bare, labelled };
+labelling labels = labelling::bare;
+// The prompts of every question, which name the question that a line out
+// of step answers.
+const std::string_view* known_prompts = nullptr;
+std::size_t known_prompt_count = 0;
+// The label, less its trailing spaces, that the last line out of step
+// carries, or empty when it carries none.
+std::string_view astray_label;
+
 // Where the next byte of a kind was found in pending: pending_end when there
 // is none, unknown before it was looked for. Most answer files have no
 // carriage return, NUL or Ctrl-Z at all, so each is looked for once in a
@@ -53,8 +66,13 @@ std::size_t plain_end = 0;
 enum class line_result {
   answer,
   none,  // the input ended before anything of a line
+  // A labelled line that has no line end, and so was cut short.
+  cut,
+  // A labelled line that carries another question's label, or none.
+  out_of_step,
   too_long,
   has_nul,
+  not_in_encoding,
   not_in_code_page,
   control_character,
 };
@@ -71,11 +89,11 @@ std::size_t next_of(std::size_t& next, char byte, std::size_t from) {
   return next;
 }
 
-// Returns true for a byte that a plain line cannot hold: a control byte
-// other than tab and line feed (carriage return, NUL and Ctrl-Z among
-// them), or DEL.
+// Returns true for a byte that a plain line cannot hold: one that an
+// answer may not hold (carriage return, NUL and Ctrl-Z among them) other
+// than the line feed.
 inline bool is_special(unsigned char byte) {
-  return (byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7f;
+  return byte != '\n' && !answer_may_hold(byte);
 }
 
 // Returns true for a control byte that refuses its line: a special byte
@@ -93,7 +111,7 @@ constexpr std::size_t special_chunk = 256;
 
 // Returns true when the special_chunk bytes at chunk hold a special byte.
 // Without a branch and with a constant count, the compiler takes the bytes
-// many at a time.
+// many at a time: is_special's rule, spelled out so.
 bool chunk_has_special(const unsigned char* chunk) {
   unsigned char found = 0;
   for (std::size_t i = 0; i < special_chunk; ++i) {
@@ -163,22 +181,22 @@ bool fill_pending(std::string_view prompt, std::string_view typed) {
 // Returns true when the input has ended and nothing of it is left to take.
 bool input_exhausted() { return input_ended && pending_start == pending_end; }
 
-// Copies the span [begin, begin + span) of pending into buffer at *length,
-// without its carriage returns, as far as it fits. Returns false when it did
-// not fit.
-bool take_span(std::size_t begin, std::size_t span, answer_buffer& buffer,
-               std::size_t* length) {
+// Copies the span [begin, begin + span) of pending into line at *length,
+// without its carriage returns, as far as room bytes fit. Returns false
+// when it did not fit.
+bool take_span(std::size_t begin, std::size_t span, char* line,
+               std::size_t room, std::size_t* length) {
   std::size_t end = begin + span;
   bool fits = true;
   while (begin < end) {
     std::size_t run_end =
         std::min(next_of(next_carriage_return, '\r', begin), end);
     std::size_t run = run_end - begin;
-    if (run > longest_answer - *length) {
+    if (run > room - *length) {
       fits = false;
-      run = longest_answer - *length;
+      run = room - *length;
     }
-    std::memcpy(&buffer[*length], pending + begin, run);
+    std::memcpy(line + *length, pending + begin, run);
     *length += run;
     begin = run_end;
     // A carriage return, dropped wherever it stands.
@@ -187,11 +205,12 @@ bool take_span(std::size_t begin, std::size_t span, answer_buffer& buffer,
   return fits;
 }
 
-// Takes the next line into buffer when it lies whole in pending and holds
-// nothing to drop or to refuse, as nearly every line of an answer file does.
-// Sets *taken to its length. Returns false, having taken nothing, for any
-// other line.
-bool take_plain_line(answer_buffer& buffer, std::size_t* taken) {
+// Takes the next line into buffer when it lies whole in pending, begins
+// with label, and holds nothing to drop or to refuse, as nearly every line
+// of an answer file does; the answer is what follows the label. Sets *taken
+// to its length. Returns false, having taken nothing, for any other line.
+bool take_plain_line(answer_buffer& buffer, std::string_view label,
+                     std::size_t* taken) {
   std::size_t begin = pending_start;
   if (begin == pending_end || pending_flaw != input_flaw::none) return false;
   const void* line_feed =
@@ -200,6 +219,14 @@ bool take_plain_line(answer_buffer& buffer, std::size_t* taken) {
   std::size_t line_end =
       static_cast<std::size_t>(static_cast<const char*>(line_feed) - pending);
   std::size_t length = line_end - begin;
+  if (!label.empty()) {
+    // The prompt's own bytes against the line's: no copy, no search.
+    if (length < label.size() ||
+        std::memcmp(pending + begin, label.data(), label.size()) != 0) {
+      return false;
+    }
+    length -= label.size();
+  }
   if (length > longest_answer) return false;
   if (line_end > plain_end) {
     if (next_special == unknown || next_special < begin) {
@@ -208,7 +235,7 @@ bool take_plain_line(answer_buffer& buffer, std::size_t* taken) {
     plain_end = next_special;
     if (line_end > plain_end) return false;
   }
-  std::memcpy(buffer, pending + begin, length);
+  std::memcpy(buffer, pending + line_end - length, length);
   buffer[length] = '\0';
   *taken = length;
   pending_start = line_end + 1;
@@ -222,6 +249,7 @@ struct line_faults {
   bool has_nul;
   bool has_control;
   input_flaw flaw;
+  bool line_feed;  // the line ended at its line feed
 };
 
 // The part of a line that pending holds from a start.
@@ -260,7 +288,7 @@ void note_faults(line_faults& faults, std::size_t begin,
 }
 
 // Takes pending past piece. Returns true when the line is complete.
-bool pass_piece(const line_piece& piece) {
+bool pass_piece(const line_piece& piece, line_faults& faults) {
   if (piece.ends_input) {
     // Whatever follows the mark is not input.
     input_ended = true;
@@ -269,6 +297,7 @@ bool pass_piece(const line_piece& piece) {
   }
   if (piece.line_feed) {
     pending_start = piece.end + 1;
+    faults.line_feed = true;
     return true;
   }
   pending_start = pending_end;
@@ -280,6 +309,9 @@ line_result result_of(const line_faults& faults) {
   if (!faults.seen_any) return line_result::none;
   if (faults.too_long) return line_result::too_long;
   if (faults.has_nul) return line_result::has_nul;
+  if (faults.flaw == input_flaw::not_in_encoding) {
+    return line_result::not_in_encoding;
+  }
   if (faults.flaw == input_flaw::not_in_code_page) {
     return line_result::not_in_code_page;
   }
@@ -289,25 +321,100 @@ line_result result_of(const line_faults& faults) {
   return line_result::answer;
 }
 
-// Reads one line into buffer without its carriage returns and line feed, and
-// sets *taken to its length. When the line cannot be taken, buffer holds
-// what of it fits.
-line_result read_line(answer_buffer& buffer, std::string_view prompt,
-                      std::size_t* taken) {
-  if (take_plain_line(buffer, taken)) return line_result::answer;
-  std::size_t length = 0;
-  line_faults faults{false, false, false, false, input_flaw::none};
-  while (fill_pending(prompt, std::string_view(buffer, length))) {
+// Reads one line into line, at most room bytes, without its carriage
+// returns and line feed, and sets *length to what it holds. Returns what
+// the line met.
+line_faults read_whole_line(char* line, std::size_t room,
+                            std::string_view prompt, std::size_t* length) {
+  *length = 0;
+  line_faults faults{false, false, false, false, input_flaw::none, false};
+  while (fill_pending(prompt, std::string_view(line, *length))) {
     std::size_t begin = pending_start;
     line_piece piece = piece_at(begin);
     note_faults(faults, begin, piece);
-    if (!take_span(begin, piece.end - begin, buffer, &length)) {
+    if (!take_span(begin, piece.end - begin, line, room, length)) {
       faults.too_long = true;
     }
-    if (pass_piece(piece)) break;
+    if (pass_piece(piece, faults)) break;
   }
-  buffer[length] = '\0';
-  *taken = length;
+  return faults;
+}
+
+// Returns true when the size bytes at line begin with text.
+bool begins_with(const char* line, std::size_t size, std::string_view text) {
+  return size >= text.size() &&
+         std::memcmp(line, text.data(), text.size()) == 0;
+}
+
+// Returns the bytes of line that come before its answer when it carries
+// label (all of it, for the label less the spaces that an editor trimmed
+// from its end), or -1 when it does not.
+std::ptrdiff_t label_part(const char* line, std::size_t size,
+                          std::string_view label) {
+  if (begins_with(line, size, label)) {
+    return static_cast<std::ptrdiff_t>(label.size());
+  }
+  std::string_view trimmed = trimmed_label(label);
+  if (size == trimmed.size() && begins_with(line, size, trimmed)) {
+    return static_cast<std::ptrdiff_t>(size);
+  }
+  return -1;
+}
+
+// Returns the longest label of a known question, less its trailing spaces,
+// that the size bytes at line begin with, or empty.
+std::string_view label_carried(const char* line, std::size_t size) {
+  std::string_view found;
+  for (std::size_t i = 0; i < known_prompt_count; ++i) {
+    std::string_view label = trimmed_label(answer_label(known_prompts[i]));
+    if (label.size() > found.size() && begins_with(line, size, label)) {
+      found = label;
+    }
+  }
+  return found;
+}
+
+// Reads one line into buffer without its carriage returns and line feed, and
+// sets *taken to its length: from a labelled answer file, the answer after
+// label. When the line cannot be taken, buffer holds what of it fits.
+line_result read_line(answer_buffer& buffer, std::string_view prompt,
+                      std::string_view label, std::size_t* taken) {
+  if (labels != labelling::undecided && take_plain_line(buffer, label, taken)) {
+    return line_result::answer;
+  }
+  if (labels == labelling::bare) {
+    line_faults faults = read_whole_line(buffer, longest_answer, prompt, taken);
+    buffer[*taken] = '\0';
+    return result_of(faults);
+  }
+  // Room for the longest label and the longest answer behind it.
+  char line[longest_label + longest_answer];
+  std::size_t length = 0;
+  line_faults faults = read_whole_line(line, sizeof line, prompt, &length);
+  std::ptrdiff_t before = label_part(line, length, label);
+  if (labels == labelling::undecided && faults.seen_any) {
+    labels = before >= 0 ? labelling::labelled : labelling::bare;
+  }
+  std::size_t skip = 0;
+  if (labels == labelling::labelled && faults.seen_any) {
+    if (!faults.line_feed) return line_result::cut;
+    if (before < 0) {
+      astray_label = label_carried(line, length);
+      // A line that carries its question's label as no label can: the
+      // label's own start, its space lost to another character.
+      if (astray_label == trimmed_label(label)) astray_label = {};
+      return line_result::out_of_step;
+    }
+    skip = static_cast<std::size_t>(before);
+  }
+  std::size_t size = length - skip;
+  if (size > longest_answer) {
+    faults.too_long = true;
+    size = longest_answer;
+  }
+  std::memcpy(buffer, line + skip, size);
+  buffer[size] = '\0';
+  *taken = size;
   return result_of(faults);
 }
 
@@ -338,6 +445,7 @@ const char* refusal(line_result result) {
     case line_result::has_nul:
       // A NUL would cut the answer just as surely.
       return "\a\tAnswer has a NUL byte!\n";
+    case line_result::not_in_encoding:
     case line_result::not_in_code_page:
       return "\a\tAnswer has a character that code page 437 lacks!\n";
     case line_result::control_character:
@@ -352,6 +460,8 @@ const char* refusal(line_result result) {
       return "\a\tAnswer has a control character!\n";
     case line_result::answer:
     case line_result::none:
+    case line_result::cut:
+    case line_result::out_of_step:
       break;
   }
   return "";
@@ -366,6 +476,17 @@ std::int32_t from_unsigned(std::uint32_t value) {
 
 }  // namespace
 
+bool is_answer_text(const char* text, std::size_t size) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  return size <= longest_answer &&
+         std::all_of(bytes, bytes + size, answer_may_hold);
+}
+
+void know_question_prompts(const std::string_view* prompts, std::size_t count) {
+  known_prompts = prompts;
+  known_prompt_count = count;
+}
+
 void start_input(answer_encoding unmarked) {
   std::memset(input_line, 0, sizeof input_line);
   pending_start = 0;
@@ -377,6 +498,8 @@ void start_input(answer_encoding unmarked) {
   start_report();
   start_line_editor();
   editing = system_terminal_reads_keys();
+  labels = system_input_is_terminal() ? labelling::bare : labelling::undecided;
+  astray_label = {};
   // Answers from a file, watched on a terminal: shown as if typed.
   show_answers = !system_input_is_terminal() && system_output_is_terminal();
 }
@@ -434,8 +557,56 @@ void show_answer(const char* line, std::size_t length) {
 // terminal, or read whole. Sets *taken to its length.
 line_result take_line(answer_buffer& buffer, std::string_view prompt,
                       line_completer completer, std::size_t* taken) {
-  if (!editing) return read_line(buffer, prompt, taken);
+  if (!editing) {
+    std::string_view label =
+        labels == labelling::bare ? std::string_view() : answer_label(prompt);
+    return read_line(buffer, prompt, label, taken);
+  }
   return edit_answer(buffer, prompt, completer, taken);
+}
+
+// Appends text to the NUL-terminated words, as far as it fits.
+template <std::size_t size>
+void append_words(char (&words)[size], std::string_view text) {
+  std::size_t used = std::strlen(words);
+  std::size_t count = std::min(text.size(), size - 1 - used);
+  std::memcpy(words + used, text.data(), count);
+  words[used + count] = '\0';
+}
+
+// Ends the program at the end of the input, before prompt was answered. A
+// labelled answer file ends after the Exit that its last command returns
+// to, so one that ends at a question was cut short.
+[[noreturn]] void end_before_answer(std::string_view prompt) {
+  if (labels != labelling::labelled) end_at_end_of_input();
+  char words[160] = "the answers end here, before the question \"";
+  append_words(words, trimmed_label(answer_label(prompt)));
+  append_words(words, "\": the file was cut short");
+  tell_answers_astray("\a\tAnswers cut short!\n", words);
+  end_at_answers_astray();
+}
+
+// Tells of a labelled line that went astray, as result says, for prompt,
+// and ends the program.
+[[noreturn]] void end_astray(line_result result, std::string_view prompt) {
+  if (result == line_result::cut) {
+    tell_answers_astray("\a\tAnswers cut short!\n",
+                        "the line has no line end: the file was cut short");
+    end_at_answers_astray();
+  }
+  char words[240] = "";
+  if (astray_label.empty()) {
+    append_words(words, "this line carries no question's label");
+  } else {
+    append_words(words, "this line answers \"");
+    append_words(words, astray_label);
+    append_words(words, "\"");
+  }
+  append_words(words, ", the question is \"");
+  append_words(words, trimmed_label(answer_label(prompt)));
+  append_words(words, "\"");
+  tell_answers_astray("\a\tAnswer out of step with the questions!\n", words);
+  end_at_answers_astray();
 }
 
 // Asks prompt until a line can be taken into buffer. Returns its length.
@@ -445,7 +616,7 @@ std::size_t read_answer(std::string_view prompt, answer_buffer& buffer,
   for (;;) {
     // Once the input is known to be over, a question could never be answered.
     if (editing ? line_editor_exhausted() : input_exhausted()) {
-      end_at_end_of_input();
+      end_before_answer(prompt);
     }
     // What the application has to tell comes before the question.
     before_asking();
@@ -453,11 +624,18 @@ std::size_t read_answer(std::string_view prompt, answer_buffer& buffer,
     line_result result = take_line(buffer, prompt, completer, &length);
     // After an interrupt no answer is taken, however much input is waiting.
     if (system_interrupted()) end_at_interrupt();
-    if (result == line_result::none) end_at_end_of_input();
+    if (result == line_result::none) end_before_answer(prompt);
     count_input_line();
+    if (result == line_result::cut || result == line_result::out_of_step) {
+      end_astray(result, prompt);
+    }
     if (show_answers) show_answer(buffer, length);
     if (result == line_result::answer) break;
-    tell_refusal(refusal(result));
+    if (result == line_result::not_in_encoding) {
+      tell_refusal_in_words(refusal(result), input_encoding_fault());
+    } else {
+      tell_refusal(refusal(result));
+    }
   }
   return length;
 }

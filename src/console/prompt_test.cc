@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testing/expect_bytes.h"
@@ -635,6 +636,159 @@ TEST(PromptInputTest, AskYesNoRepeatsUntilTheAnswerIsValid) {
                   "Sure? \a\tInvalid Response! Press Y or N.\n"
                   "Sure? \a\tInvalid Response! Press Y or N.\n"
                   "Sure? ");
+}
+
+// The questions of the labelled tests, as the program hands its own down.
+const std::string_view labelled_prompts[] = {"\nFirst: ", "Second: \n",
+                                             "\n\tThird {Y/N} "};
+
+// What a run of the three questions, again and again, made of an input.
+struct labelled_run {
+  std::vector<std::string> answers;
+  std::string output;
+  std::string error;
+  bool ended = false;
+  int status = -1;
+};
+
+labelled_run ask_labelled(const fake_console& console) {
+  labelled_run run;
+  session_result result = run_call(console, [&run] {
+    know_question_prompts(labelled_prompts, 3);
+    for (int i = 0;; i = (i + 1) % 3) {
+      std::size_t length = ask(labelled_prompts[i]);
+      run.answers.emplace_back(input_line, length);
+    }
+  });
+  run.ended = !result.returned;
+  run.status = result.status;
+  run.output = result.output;
+  run.error = result.error;
+  return run;
+}
+
+labelled_run ask_labelled(const std::string& typed, std::size_t chunk = 0) {
+  fake_console console;
+  console.input = typed;
+  if (chunk != 0) console.chunks = {chunk};
+  return ask_labelled(console);
+}
+
+TEST(PromptInputTest, ALabelledAnswerFileIsReadBehindItsLabels) {
+  // Each input ends where no labelled file ends, at a question: told as a
+  // file cut short.
+  const std::string long_answer(79, 'x');
+  const struct {
+    const char* what;
+    std::string typed;
+    std::vector<std::string> answers;
+  } cases[] = {
+      {"answers after their labels, spaces kept",
+       "First: a\nSecond:  b \nThird {Y/N} \tc\nFirst: \n",
+       {"a", " b ", "\tc", ""}},
+      {"CR LF line ends",
+       "First: a\r\nSecond: b\r\nThird {Y/N} c\r\n",
+       {"a", "b", "c"}},
+      {"labels whose trailing space an editor trimmed",
+       "First:\nSecond:\r\nThird {Y/N}\n",
+       {"", "", ""}},
+      {"the longest answer behind the longest label",
+       "First: " + long_answer + "\nSecond: " + long_answer + "\r\n",
+       {long_answer, long_answer}},
+      {"a label in the answer", "First: First: a\n", {"First: a"}},
+      {"far into the block, past the fast path's chunks",
+       repeated_text("First: a\nSecond: b\nThird {Y/N} c\n", 40),
+       [] {
+         std::vector<std::string> answers;
+         for (int i = 0; i < 40; ++i)
+           answers.insert(answers.end(), {"a", "b", "c"});
+         return answers;
+       }()},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+      labelled_run run = ask_labelled(c.typed, chunk);
+      EXPECT_EQ(run.answers, c.answers) << c.what << ", reads of " << chunk;
+      EXPECT_TRUE(run.ended) << c.what;
+      EXPECT_EQ(run.status, 1) << c.what;
+      EXPECT_BYTES_CONTAIN(run.error,
+                           "the answers end here, before the question")
+          << c.what;
+    }
+  }
+}
+
+TEST(PromptInputTest, ALabelledLineOutOfStepOrCutEndsTheRun) {
+  const std::string out_of_step =
+      "\a\tAnswer out of step with the questions!\n";
+  const std::string cut = "\a\tAnswers cut short!\n";
+  const struct {
+    const char* what;
+    std::string typed;
+    std::string shown;  // after the first question and its answer
+    std::string error;
+  } cases[] = {
+      {"another question's label", "First: a\nThird {Y/N} c\nSecond: b\n",
+       "Second: \n" + out_of_step,
+       "zeph: line 2: this line answers \"Third {Y/N}\", the question is "
+       "\"Second:\"\n"},
+      {"no label", "First: a\nb\n", "Second: \n" + out_of_step,
+       "zeph: line 2: this line carries no question's label, the question is "
+       "\"Second:\"\n"},
+      {"the label's space lost to another character", "First: a\nSecond:\tb\n",
+       "Second: \n" + out_of_step,
+       "zeph: line 2: this line carries no question's label, the question is "
+       "\"Second:\"\n"},
+      {"a last line without its line end", "First: a\nSecond: b",
+       "Second: \n" + cut,
+       "zeph: line 2: the line has no line end: the file was cut short\n"},
+      {"a last line cut by a Ctrl-Z", "First: a\nSecond: b\x1a\n",
+       "Second: \n" + cut,
+       "zeph: line 2: the line has no line end: the file was cut short\n"},
+      {"the end at a question", "First: a\n", "Second: \n" + cut,
+       "zeph: line 1: the answers end here, before the question \"Second:\": "
+       "the file was cut short\n"},
+      {"the end at a question, a Ctrl-Z after the last line",
+       "First: a\n\x1aSecond: b\n", "Second: \n" + cut,
+       "zeph: line 1: the answers end here, before the question \"Second:\": "
+       "the file was cut short\n"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : {std::size_t{0}, std::size_t{1}}) {
+      labelled_run run = ask_labelled(c.typed, chunk);
+      EXPECT_EQ(run.answers, std::vector<std::string>{"a"}) << c.what;
+      // Without --strict too: every later answer would land elsewhere.
+      EXPECT_TRUE(run.ended) << c.what;
+      EXPECT_EQ(run.status, 1) << c.what;
+      EXPECT_BYTES_EQ(run.output, "\nFirst: " + c.shown) << c.what;
+      EXPECT_BYTES_EQ(run.error, c.error) << c.what << ", reads of " << chunk;
+    }
+  }
+}
+
+TEST(PromptInputTest, LabelsAreReadFromAnAnswerFileWhoseFirstLineHasOne) {
+  // A first line without the first question's label: every line is an
+  // answer as it stands, a label among it, as ever.
+  labelled_run bare = ask_labelled("a\nSecond: b\n\n");
+  EXPECT_EQ(bare.answers, (std::vector<std::string>{"a", "Second: b", ""}));
+  // Its end is the end of a bare file, no cut.
+  EXPECT_EQ(bare.status, 0);
+  EXPECT_BYTES_EQ(bare.error, "");
+  // At a terminal a pasted line is an answer as typed.
+  fake_console terminal;
+  terminal.terminal = true;
+  terminal.input = "First: a\nSecond: b\n";
+  labelled_run typed = ask_labelled(terminal);
+  EXPECT_EQ(typed.answers, (std::vector<std::string>{"First: a", "Second: b"}));
+  // Watched on a terminal, a labelled file shows each answer after its
+  // question, as typed.
+  fake_console watched;
+  watched.screen_terminal = true;
+  watched.input = "First: a\nSecond: b\nThird {Y/N}\n";
+  labelled_run shown = ask_labelled(watched);
+  const std::string answers_shown =
+      "\nFirst: a\nSecond: \nb\n\n\tThird {Y/N} \n\nFirst: ";
+  EXPECT_BYTES_EQ(shown.output.substr(0, answers_shown.size()), answers_shown);
 }
 
 TEST(NumberTest, Low16BitsAreASigned16BitNumber) {

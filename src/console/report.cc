@@ -23,10 +23,9 @@ void append_plain(char (&line)[256], std::size_t* used, const char* text) {
 }
 
 // Writes "zeph: line N: " and text, less its bell, tabs and line breaks, to
-// standard error, then subject, ": " and cause when there is a cause, and
-// lets the application decide what follows.
-void tell_error_output(const char* text, const char* subject = "",
-                       const char* cause = nullptr) {
+// standard error, then subject, ": " and cause when there is a cause.
+void write_error_line(const char* text, const char* subject = "",
+                      const char* cause = nullptr) {
   // What the screen shows goes out first, where both reach one terminal.
   flush_screen();
   char line[256] = "zeph: line ";
@@ -47,6 +46,12 @@ void tell_error_output(const char* text, const char* subject = "",
   line[used++] = '\n';
   line[used] = '\0';
   write_error(line);
+}
+
+// write_error_line, then lets the application decide what follows.
+void tell_error_output(const char* text, const char* subject = "",
+                       const char* cause = nullptr) {
+  write_error_line(text, subject, cause);
   after_refusal();
 }
 
@@ -65,6 +70,16 @@ void tell_failure_cause(const char* text, const char* subject,
                         const char* cause) {
   write_text(text);
   if (!system_input_is_terminal()) tell_error_output(text, subject, cause);
+}
+
+void tell_refusal_in_words(const char* text, const char* error_text) {
+  write_text(text);
+  if (!system_input_is_terminal()) tell_error_output(error_text);
+}
+
+void tell_answers_astray(const char* text, const char* error_text) {
+  write_text(text);
+  if (!system_input_is_terminal()) write_error_line(error_text);
 }
 
 void note_asked_again() {

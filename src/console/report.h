@@ -26,6 +26,16 @@ void tell_refusal(const char* text);
 void tell_failure_cause(const char* text, const char* subject,
                         const char* cause);
 
+// tell_refusal for a refusal whose screen message would name the wrong
+// cause in a script's terms: standard error is told "zeph: line N:
+// ERROR_TEXT" instead.
+void tell_refusal_in_words(const char* text, const char* error_text);
+
+// Queues text for the screen and, when standard input is not a terminal,
+// writes "zeph: line N: ERROR_TEXT" to standard error, for a labelled
+// answer file that went astray; the caller ends the program.
+void tell_answers_astray(const char* text, const char* error_text);
+
 // For an answer that its question asks for again without a message (a
 // version other than 2 or 3, a required answer left empty): when standard
 // input is not a terminal, writes "zeph: line N: asked again" to standard

@@ -48,6 +48,8 @@ void flush_screen() {
   if (size > 0) write_now(queue, size);
 }
 
+bool screen_is_terminal() { return system_output_is_terminal(); }
+
 void write_error(const char* text) {
   system_write(output_channel::error, text, std::strlen(text));
 }

@@ -21,6 +21,10 @@ void write_screen(const char* text, std::size_t size);
 // while it waits for standard output to take the text.
 void flush_screen();
 
+// Returns true when standard output is a terminal (on Windows, a
+// console), which shows the code page 437 text as its own characters.
+bool screen_is_terminal();
+
 // Writes text to standard error at once; what is queued stays queued.
 void write_error(const char* text);
 

@@ -1,6 +1,7 @@
 #include "console/typing.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -27,6 +28,9 @@ enum class piped_text {
 
 // What the pipe or file holds.
 piped_text piped = piped_text::undecided;
+// What chose how the pipe or file is decoded.
+enum class chosen_by { mark, first_character, option };
+chosen_by piped_choice = chosen_by::option;
 // How a pipe or file without a mark is read.
 answer_encoding unmarked_encoding = answer_encoding::detect;
 // Bytes of a pipe or file read but not yet handed on: the first ones, read
@@ -111,6 +115,7 @@ input_read look_for_mark() {
     if (got.event != input_event::data) return got;
     unread_end += got.count;
   }
+  piped_choice = chosen_by::mark;
   if (starts_with(unread, unread_end, utf8_mark)) {
     piped = piped_text::utf8;
     unread_start = sizeof utf8_mark;
@@ -122,6 +127,8 @@ input_read look_for_mark() {
     unread_start = sizeof utf16be_mark;
   } else {
     piped = unmarked_text();
+    piped_choice = piped == piped_text::detecting ? chosen_by::first_character
+                                                  : chosen_by::option;
   }
   return {input_event::data, 0};
 }
@@ -373,6 +380,33 @@ bool input_decoded_from_unicode() {
   return system_input_encoding() != input_encoding::code_page_437 ||
          piped == piped_text::utf8 || piped == piped_text::utf16le ||
          piped == piped_text::utf16be || piped == piped_text::single_byte;
+}
+
+const char* input_encoding_fault() {
+  const char* encoding = "UTF-8";
+  if (system_input_encoding() == input_encoding::utf16) {
+    encoding = "UTF-16";
+  } else if (piped == piped_text::utf16le) {
+    encoding = "UTF-16LE";
+  } else if (piped == piped_text::utf16be) {
+    encoding = "UTF-16BE";
+  } else if (piped == piped_text::single_byte) {
+    encoding = code_page_typing.bytes == byte_text::cp850 ? "code page 850"
+                                                          : "code page 1252";
+  }
+  const char* chooser = "the command line";
+  if (system_input_encoding() != input_encoding::code_page_437) {
+    chooser = "the terminal";
+  } else if (piped_choice == chosen_by::mark) {
+    chooser = "the file's byte-order mark";
+  } else if (piped_choice == chosen_by::first_character) {
+    chooser = "the file's first character beyond ASCII";
+  }
+  static char words[128];
+  std::snprintf(words, sizeof words,
+                "the line is not valid %s, the encoding that %s chose",
+                encoding, chooser);
+  return words;
 }
 
 bool input_would_wait() {

@@ -99,6 +99,12 @@ void start_typing(answer_encoding unmarked);
 // before the reader turned it into code page 437.
 bool input_decoded_from_unicode();
 
+// Returns the words that tell a script why a line with bytes that are no
+// character in the input's encoding was refused: that encoding, and what
+// chose it ("the line is not valid UTF-8, the encoding that the file's
+// byte-order mark chose").
+const char* input_encoding_fault();
+
 // Returns true when a read of standard input would have to wait for the
 // operator.
 bool input_would_wait();

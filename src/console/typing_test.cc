@@ -51,6 +51,8 @@ std::string flaw_name(input_flaw flaw) {
       return " {control}";
     case input_flaw::not_in_code_page:
       return " {not in code page}";
+    case input_flaw::not_in_encoding:
+      return " {not in encoding}";
   }
   return " {?}";
 }
@@ -166,25 +168,25 @@ TEST(TypingTest, BrokenAndCutCharactersAreFlagged) {
   } cases[] = {
       {"a lead byte before ASCII",
        std::vector{data<char>("\xc3(\n")},
-       {"?(\n {not in code page}"}},
+       {"?(\n {not in encoding}"}},
       {"a stray continuation byte",
        std::vector{data<char>("a\xbc\n")},
-       {"a?\n {not in code page}"}},
+       {"a?\n {not in encoding}"}},
       {"a character cut by the end",
        std::vector{data<char>("W\xc3")},
-       {"W? {not in code page} {no end}"}},
+       {"W? {not in encoding} {no end}"}},
       {"a character cut by the end after a read",
        std::vector{data<char>("W\xe2\x82"), data<char>("")},
-       {"W?? {not in code page} {no end}"}},
+       {"W?? {not in encoding} {no end}"}},
       {"a high surrogate alone",
        std::vector{data(std::wstring{wchar_t{0xD83D}, L'a', L'\n'})},
-       {"?a\n {not in code page}"}},
+       {"?a\n {not in encoding}"}},
       {"a low surrogate alone",
        std::vector{data(std::wstring{wchar_t{0xDE00}, L'\n'})},
-       {"?\n {not in code page}"}},
+       {"?\n {not in encoding}"}},
       {"a pair cut by the end",
        std::vector{data(std::wstring{L'W', wchar_t{0xD83D}})},
-       {"W? {not in code page} {no end}"}},
+       {"W? {not in encoding} {no end}"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(std::visit([](const auto& reads) { return decode_all(reads); },

@@ -1,12 +1,14 @@
 #include "dialogs/answers_for_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "config/settings_read.h"
 #include "console/prompt.h"
 #include "console/screen.h"
+#include "dialogs/questions.h"
 #include "files/file_name.h"
-#include "platform/system.h"
 #include "text/code_page.h"
 
 namespace {
@@ -22,8 +24,12 @@ struct answers_state {
   // The key whose answer came last, or -1 before the first; the keys
   // between it and the next are those that the file does without.
   int position;
-  // True when the answers are written in UTF-8 after a byte-order mark.
+  // True when the answers are written in UTF-8.
   bool utf8;
+  // What ends each answer's line.
+  std::string_view line_end;
+  // True when the answers in UTF-8 go after a byte-order mark.
+  bool mark;
   // True when Delete, which the file needs, cannot be given the name: the
   // answers are then refused, and none is written.
   bool delete_refused;
@@ -31,24 +37,49 @@ struct answers_state {
 
 answers_state state;
 
-// Writes an answer in UTF-8 and its line end, in one piece.
-void answer_in_utf8(const char* text, std::size_t size) {
-  char line[3 * answer_capacity + 1];
-  std::size_t used = encode_utf8(text, size, line);
-  line[used++] = '\n';
-  write_screen(line, used);
+// The label of each question, worked out once, at compile time: a long
+// file has millions of answers.
+struct label_table {
+  std::string_view of[question_count];
+};
+
+constexpr label_table make_labels() {
+  label_table table{};
+  for (std::size_t i = 0; i < question_count; ++i) {
+    table.of[i] = answer_label(question_prompts[i]);
+  }
+  return table;
 }
 
-// Writes an answer and its line end. In the file's own bytes both go
-// straight to the screen's queue, with no copy between: a long file has
-// millions of answers.
-void answer(const char* text, std::size_t size) {
-  if (state.utf8) {
-    answer_in_utf8(text, size);
-    return;
+constexpr label_table labels = make_labels();
+
+// Writes the line that answers a question: its label, prefix (ASCII), the
+// size bytes of text, in UTF-8 when encode says so, and the line end. Each
+// goes straight to the screen's queue: a long file has millions of answers.
+void write_answer(question asked, std::string_view prefix, const char* text,
+                  std::size_t size, bool encode) {
+  std::string_view label = labels.of[static_cast<std::size_t>(asked)];
+  write_screen(label.data(), label.size());
+  write_screen(prefix.data(), prefix.size());
+  // Nearly every answer is ASCII, the same in UTF-8.
+  if (encode && std::any_of(text, text + size, [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+      })) {
+    char utf8[3 * answer_capacity];
+    write_screen(utf8, encode_utf8(text, size, utf8));
+  } else {
+    write_screen(text, size);
   }
-  write_screen(text, size);
-  write_screen("\n", 1);
+  write_screen(state.line_end.data(), state.line_end.size());
+}
+
+// Answers a question with the size bytes of text, code page 437.
+void answer(question asked, const char* text, std::size_t size) {
+  write_answer(asked, "", text, size, state.utf8);
+}
+
+void answer(question asked, std::string_view text) {
+  answer(asked, text.data(), text.size());
 }
 
 // Returns true when [text, text + size), the first bytes beyond ASCII of an
@@ -58,14 +89,10 @@ bool read_as_utf8(const char* text, std::size_t size) {
   return utf8_sequence_start(text, size) == utf8_start::well_formed;
 }
 
-void answer(const char* text) { answer(text, std::strlen(text)); }
-
 // Answers a question for the file's name, behind prefix, which is ASCII.
-void answer_name(const char* prefix) {
+void answer_name(question asked, std::string_view prefix) {
   const char* name = state.utf8 ? state.utf8_name : state.name;
-  write_screen(prefix, std::strlen(prefix));
-  write_screen(name, std::strlen(name));
-  write_screen("\n", 1);
+  write_answer(asked, prefix, name, std::strlen(name), false);
 }
 
 // The menu's choices.
@@ -76,14 +103,14 @@ constexpr char exit_choice[] = "5";
 
 // Writes the byte-order mark of answers in UTF-8, before the first answer.
 void start_answers() {
-  if (state.utf8) write_screen("\xef\xbb\xbf", 3);
+  if (state.mark) write_screen("\xef\xbb\xbf", 3);
 }
 
 // Answers Create's first questions.
 void start_create() {
   start_answers();
-  answer(create_choice);
-  answer_name("");
+  answer(question::menu_choice, create_choice);
+  answer_name(question::file_name, "");
 }
 
 // Answers Delete's and then Add's first questions: a file of conference
@@ -97,12 +124,19 @@ void start_delete_and_add() {
     return;
   }
   start_answers();
-  answer(delete_choice);
-  answer_name(number ? "./" : "");
-  answer("Y");
-  answer(add_choice);
-  answer_name("");
-  answer("Y");
+  answer(question::menu_choice, delete_choice);
+  answer_name(question::delete_name, number ? "./" : "");
+  answer(question::delete_confirmation, "Y");
+  answer(question::menu_choice, add_choice);
+  answer_name(question::file_name, "");
+  answer(question::add_confirmation, "Y");
+}
+
+// Returns the question of the tag letter before the tagline of key, an
+// IMPORTTAG or EXPORTTAG.
+question tag_letter_question(key_id key) {
+  return key == key_id::importtag ? question::import_tag_letter
+                                  : question::export_tag_letter;
 }
 
 // Answers what the file does without between the last key answered and
@@ -115,15 +149,18 @@ void answer_skipped(int key) {
     ++from;
   }
   for (int i = from; i < key; ++i) {
+    auto skipped = static_cast<key_id>(i);
     switch (config_format[i].occurs) {
       case key_occurs::any_number:
-        answer("");
+        answer(question_of(skipped), "");
         break;
       case key_occurs::at_most_once:
         // An IMPORTTAG or EXPORTTAG left out takes two empty answers, its
         // tag letter and its tagline.
-        if (config_format[i].form == value_form::tagline) answer("");
-        answer("");
+        if (config_format[i].form == value_form::tagline) {
+          answer(tag_letter_question(skipped), "");
+        }
+        answer(question_of(skipped), "");
         break;
       case key_occurs::once:
         break;
@@ -131,9 +168,10 @@ void answer_skipped(int key) {
   }
 }
 
-// Answers a tag line's tag letter and tagline. A value that a tag letter may
-// have made is split at its first ", ", otherwise it is the tagline alone.
-void answer_tag_line(const char* value, std::size_t size) {
+// Answers a tag line's tag letter and tagline, of key. A value that a tag
+// letter may have made is split at its first ", ", otherwise it is the
+// tagline alone.
+void answer_tag_line(key_id key, const char* value, std::size_t size) {
   const char* split = nullptr;
   for (std::size_t i = 0; i + 1 < size; ++i) {
     if (value[i] == tag_separator[0] && value[i + 1] == tag_separator[1]) {
@@ -146,12 +184,14 @@ void answer_tag_line(const char* value, std::size_t size) {
     if (*at >= 'a' && *at <= 'z') letter = false;
   }
   if (!letter) {
-    answer("");
-    answer(value, size);
+    answer(tag_letter_question(key), "");
+    answer(question_of(key), value, size);
     return;
   }
-  answer(value, static_cast<std::size_t>(split - value));
-  answer(split + 2, static_cast<std::size_t>(value + size - split - 2));
+  answer(tag_letter_question(key), value,
+         static_cast<std::size_t>(split - value));
+  answer(question_of(key), split + 2,
+         static_cast<std::size_t>(value + size - split - 2));
 }
 
 // Answers the packer question for a PACKER value: the first choice whose
@@ -161,8 +201,8 @@ void answer_packer(const char* value, std::size_t size) {
        ++i) {
     if (std::strlen(packer_values[i]) == size &&
         std::memcmp(packer_values[i], value, size) == 0) {
-      char choice[2] = {static_cast<char>('1' + i), '\0'};
-      answer(choice);
+      char choice = static_cast<char>('1' + i);
+      answer(question::packer, &choice, 1);
       return;
     }
   }
@@ -170,22 +210,23 @@ void answer_packer(const char* value, std::size_t size) {
 
 // Answers the question, or questions, of a setting's value.
 void answer_value(const config_setting& setting) {
+  question asked = question_of(setting.key);
   switch (format_of(setting.key).form) {
     case value_form::wildcat:
-      answer(setting.value + setting.size - 1, 1);
+      answer(asked, setting.value + setting.size - 1, 1);
       return;
     case value_form::packer:
       answer_packer(setting.value, setting.size);
       return;
     case value_form::tagline:
-      answer_tag_line(setting.value, setting.size);
+      answer_tag_line(setting.key, setting.value, setting.size);
       return;
     case value_form::text:
     case value_form::any_text:
     case value_form::yes_no:
     case value_form::number:
     case value_form::capitals:
-      answer(setting.value, setting.size);
+      answer(asked, setting.value, setting.size);
       return;
   }
 }
@@ -217,42 +258,35 @@ void answer_setting(const config_setting& setting) {
   answer_value(setting);
 }
 
-// Chooses how the answers are written, once the file is found sound: in its
-// own bytes, code page 437, unless their first bytes beyond ASCII begin a
-// UTF-8 character, which would make a reader of answers without a
-// byte-order mark take them for UTF-8; then in UTF-8 after a mark. On a
-// terminal, which shows code page 437 as it is, always in the file's bytes.
 // Returns the name's first byte beyond ASCII, or its NUL.
 const char* first_high_byte(const char* name) {
   while (*name != '\0' && static_cast<unsigned char>(*name) < 0x80) ++name;
   return name;
 }
 
-void choose_encoding(const config_reading& found) {
-  const char* high = first_high_byte(state.name);
-  bool utf8 = *high != '\0'
-                  ? read_as_utf8(high, std::strlen(high))
-                  : found.first_high_size > 0 &&
-                        read_as_utf8(found.first_high, found.first_high_size);
-  if (utf8 && !system_output_is_terminal()) state.utf8 = true;
-}
-
-// Returns true when text can be typed as an answer: at most 79 characters,
-// none of them a control character but tab.
-bool is_answer(const char* text) {
-  std::size_t size = std::strlen(text);
-  if (size > longest_answer) return false;
-  for (std::size_t i = 0; i < size; ++i) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    if (is_control_byte(byte)) return false;
-  }
-  return true;
+// Chooses how the answers are written, once the file is found sound. On a
+// terminal (a Windows console too), which shows code page 437 text as its
+// characters, in the file's own bytes. Otherwise in UTF-8 wherever an
+// answer in UTF-8 names the file, for the editors of today: on Windows
+// after a byte-order mark and with CR LF line ends, as every Notepad reads
+// a file and saves it back unchanged; on POSIX without a mark, which a
+// reader of answers needs not, since the first character beyond ASCII
+// shows UTF-8. Where only the name's own bytes name the file (a name on
+// POSIX that is not UTF-8), in code page 437, whose first byte beyond
+// ASCII, the name's, shows it so.
+void choose_encoding(const config_reading& /*found*/) {
+  if (screen_is_terminal()) return;
+  bool windows = system_text_file_form() == text_file_form::windows;
+  if (windows) state.line_end = "\r\n";
+  if (state.utf8_name == nullptr) return;
+  state.utf8 = true;
+  state.mark = windows;
 }
 
 }  // namespace
 
 int write_answers_for(const char* name) {
-  if (!is_answer(name)) {
+  if (!is_answer_text(name, std::strlen(name))) {
     write_error("zeph: ");
     write_error(name);
     write_error(
@@ -264,6 +298,7 @@ int write_answers_for(const char* name) {
   state =
       answers_state{name,  utf8_answer_name(name, utf8_name, sizeof utf8_name),
                     false, -1,
+                    false, "\n",
                     false, false};
   // A name whose bytes read as UTF-8 makes the answers UTF-8.
   const char* high = first_high_byte(name);
@@ -295,8 +330,8 @@ int write_answers_for(const char* name) {
     return 1;
   }
   // The end of the conference loop, and Exit.
-  answer("");
-  answer(exit_choice);
+  answer(question::conference_number, "");
+  answer(question::menu_choice, exit_choice);
   flush_screen();
   return 0;
 }

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "config/reader.h"
+#include "dialogs/questions.h"
 #include "testing/expect_bytes.h"
 #include "testing/file_system_fake.h"
 #include "testing/session.h"
 #include "testing/sessions.h"
+#include "testing/utf16.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -55,10 +59,10 @@ struct draw {
     return result + "\n";
   }
 
-  // Returns the typing of a random create session.
-  std::string create() {
+  // Returns the typing of a random create session of the file name.
+  std::string create(const std::string& name) {
     create_session s;
-    s.name = "R.CFG\n";
+    s.name = name + "\n";
     s.version = next(2) ? "2\n" : "3\n";
     s.work = text(79);
     s.qwk = text(20);
@@ -88,11 +92,15 @@ struct draw {
     return typed.substr(0, typed.size() - 2);
   }
 
-  // Returns the typing of a random add session to R.CFG.
-  std::string add() {
-    return "2\nR.CFG\ny\n" + blocks(static_cast<int>(next(3)));
+  // Returns the typing of a random add session to the file name.
+  std::string add(const std::string& name) {
+    return "2\n" + name + "\ny\n" + blocks(static_cast<int>(next(3)));
   }
 };
+
+const char* rules_name(fake_rules rules) {
+  return rules == fake_rules::posix ? "POSIX" : "Windows";
+}
 
 // Runs typed in the fake file system as it stands, read as encoding says
 // (by default as an answer file without a byte-order mark is); returns the
@@ -100,6 +108,7 @@ struct draw {
 session_result replay(const std::string& typed,
                       answer_encoding encoding = answer_encoding::detect) {
   fake_console console;
+  console.reads_wait = false;
   console.input = typed;
   session_watch watch;
   watch.options.strict = true;
@@ -107,35 +116,52 @@ session_result replay(const std::string& typed,
   return run_program(console, watch);
 }
 
+// Returns the UTF-16LE text after a byte-order mark, with CR LF line ends,
+// that PowerShell writes of UTF-8 answers after a byte-order mark.
+std::string as_powershell_writes(const std::string& answers) {
+  std::string text = answers.substr(3);
+  for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos;
+       at += 2) {
+    if (at == 0 || text[at - 1] != '\r') text.insert(at++, "\r");
+  }
+  return "\xff\xfe" + utf16_of(text, true);
+}
+
 TEST(AnswersForFileTest, EveryFileOfTheDialogsChecksCleanAndComesBack) {
   draw d{12345};
-  // How many sessions' answers went in UTF-8, as their code page 437 would
-  // have read as UTF-8.
-  int in_utf8 = 0;
+  // Names of each kind: ASCII; code page 437 whose bytes are no UTF-8; and
+  // code page 437 whose bytes are UTF-8, which names the same file on POSIX
+  // whether the answers hold its text or its bytes.
+  const std::string names[] = {"R.CFG", "R\x81.CFG", "\xc3\xa9.CFG"};
   for (int session = 0; session < 400; ++session) {
+    const fake_rules rules =
+        session % 2 == 0 ? fake_rules::windows : fake_rules::posix;
+    const std::string& name = names[d.next(3)];
     // Create alone or with Adds after it, or Adds alone from no file.
     std::string typed;
     std::uint32_t kind = d.next(4);
-    if (kind != 0) typed += d.create();
+    if (kind != 0) typed += d.create(name);
     for (std::uint32_t adds = kind == 1 ? 0 : d.next(3) + (kind == 0); adds > 0;
          --adds) {
-      typed += d.add();
+      typed += d.add(name);
     }
     typed += "5\n";
-    std::string what = "session " + std::to_string(session);
+    std::string what = "session " + std::to_string(session) + ", " +
+                       rules_name(rules) + "'s rules";
     fake_files_reset();
+    fake_follow_rules(rules);
     // Typed in code page 437, so that the files hold what would read as
     // UTF-8 too.
     session_result written = replay(typed, answer_encoding::cp437);
     ASSERT_EQ(written.status, 0) << what << ": " << written.error;
-    ASSERT_EQ(written.files.count("R.CFG"), 1u) << what;
-    const std::string file = written.files.at("R.CFG");
+    ASSERT_EQ(written.files.count(name), 1u) << what;
+    const std::string file = written.files.at(name);
 
     // It checks with no error; the only warnings are those of a conference
     // linked twice and of a file of blocks alone.
     config_reading found;
     session_result checked =
-        run_call({}, [&] { found = check_config_file("R.CFG"); });
+        run_call({}, [&] { found = check_config_file(name.c_str()); });
     EXPECT_FALSE(found.errors) << what << ": " << checked.error;
     std::string rest;
     for (std::size_t start = 0; start < checked.error.size();) {
@@ -149,20 +175,61 @@ TEST(AnswersForFileTest, EveryFileOfTheDialogsChecksCleanAndComesBack) {
     }
     EXPECT_EQ(rest, "") << what;
 
-    // Its answers, replayed beside it, write it again.
+    // Its labelled answers, replayed beside it, write it again; on Windows
+    // also as PowerShell saves them.
     int status = -1;
     session_result answered =
-        run_call({}, [&] { status = write_answers_for("R.CFG"); });
+        run_call({}, [&] { status = write_answers_for(name.c_str()); });
     ASSERT_EQ(status, 0) << what << ": " << answered.error;
-    if (answered.output.rfind("\xef\xbb\xbf", 0) == 0) ++in_utf8;
-    fake_files_reset();
-    fake_put_file("R.CFG", file);
-    session_result again = replay(answered.output);
-    EXPECT_EQ(again.status, 0) << what << ": " << again.error;
-    EXPECT_BYTES_EQ(again.files.at("R.CFG"), file) << what;
-    EXPECT_EQ(again.problems, "") << what;
+    // On Windows UTF-8 after a mark, with CR LF; on POSIX the name's own
+    // bytes, in UTF-8 or code page 437 as the name is, with LF.
+    std::vector<std::string> replays = {answered.output};
+    std::string name_line = name + "\n";
+    if (rules == fake_rules::windows) {
+      EXPECT_EQ(answered.output.rfind("\xef\xbb\xbf", 0), 0u) << what;
+      std::string utf8(3 * name.size(), '\0');
+      utf8.resize(encode_utf8(name.data(), name.size(), &utf8[0]));
+      name_line = utf8 + "\r\n";
+      replays.push_back(as_powershell_writes(answered.output));
+    } else {
+      EXPECT_NE(answered.output.rfind("\xef\xbb\xbf", 0), 0u) << what;
+    }
+    EXPECT_NE(answered.output.find(name_line), std::string::npos) << what;
+    for (const std::string& answers : replays) {
+      fake_files_reset();
+      fake_follow_rules(rules);
+      fake_put_file(name, file);
+      session_result again = replay(answers);
+      EXPECT_EQ(again.status, 0) << what << ": " << again.error;
+      EXPECT_BYTES_EQ(again.files.at(name), file) << what;
+      EXPECT_EQ(again.problems, "") << what;
+    }
   }
-  EXPECT_GT(in_utf8, 0);
+}
+
+// Returns answers with the label of each line's question taken off, or a
+// line "{no label}" where a line carries none; without a byte-order mark
+// and with LF line ends.
+std::string without_labels(std::string answers) {
+  if (answers.rfind("\xef\xbb\xbf", 0) == 0) answers.erase(0, 3);
+  answers.erase(std::remove(answers.begin(), answers.end(), '\r'),
+                answers.end());
+  std::string result;
+  for (std::size_t start = 0; start < answers.size();) {
+    std::size_t end = answers.find('\n', start);
+    if (end == std::string::npos) end = answers.size() - 1;
+    std::string line = answers.substr(start, end + 1 - start);
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < question_count; ++i) {
+      std::string_view label = label_of(static_cast<question>(i));
+      if (label.size() > longest && line.compare(0, label.size(), label) == 0) {
+        longest = label.size();
+      }
+    }
+    result += longest == 0 ? "{no label}\n" : line.substr(longest);
+    start = end + 1;
+  }
+  return result;
 }
 
 TEST(AnswersForFileTest, TheAnswersOfEachKindOfFile) {
@@ -170,13 +237,9 @@ TEST(AnswersForFileTest, TheAnswersOfEachKindOfFile) {
     const char* what;
     const char* name;
     std::string content;
-    std::string answers;
+    std::string answers;  // without their labels
   };
   const answers_case cases[] = {
-      {"the typical create session", "EXAMPLE.CFG", example_file,
-       "1\nEXAMPLE.CFG\n3\nC:\\MAIL\\WORK\nC:\\MAIL\\IN\nC:\\MAIL\\OUT\n3\n"
-       "Y\nN\nY\n\n\n\nLocal Operator\nHub Operator\n\n\n\n\n"
-       "C:\\MAIL\\MAIL.LOG\n0\n\n1\n12\nN\n\n1\n\n5\n"},
       {"lists, tag lines and a tag letter", "T.CFG",
        "SYSTEM      = WILDCAT2\r\nWORK        = w\r\nQWKDIR      = q\r\n"
        "REPDIR      = r\r\nPACKER      = PKZIP -es ! , PKUNZIP -o !\r\n"
@@ -202,28 +265,139 @@ TEST(AnswersForFileTest, TheAnswersOfEachKindOfFile) {
        "NEXTMSG     = 1\r\n",
        "3\nB.CFG\nY\n2\nB.CFG\nY\n1\n2\nN\n\n1\n\n5\n"},
       {"the empty file", "E.CFG", "", "3\nE.CFG\nY\n2\nE.CFG\nY\n\n5\n"},
-      {"code page 437 that reads as code page 437", "C.CFG",
-       "\r\nCONF        = \x82\xc3\xae\r\nHUBNUM      = \r\n"
-       "PRIVATE     = N\r\nNEXTMSG     = 1\r\n",
-       "3\nC.CFG\nY\n2\nC.CFG\nY\n\x82\xc3\xae\n\nN\n\n1\n\n5\n"},
-      {"code page 437 that would read as UTF-8", "C.CFG",
+      {"code page 437 beyond ASCII", "C.CFG",
        "\r\nCONF        = \xc3\xae\x82\r\nHUBNUM      = \r\n"
        "PRIVATE     = N\r\nNEXTMSG     = 1\r\n",
-       "\xef\xbb\xbf"
        "3\nC.CFG\nY\n2\nC.CFG\nY\n\u251c\u00ab\u00e9\n\nN\n\n1\n\n5\n"},
   };
   for (const answers_case& c : cases) {
+    for (fake_rules rules : {fake_rules::posix, fake_rules::windows}) {
+      const std::string what = c.what + std::string(", ") + rules_name(rules);
+      fake_files_reset();
+      fake_follow_rules(rules);
+      fake_put_file(c.name, c.content);
+      int status = -1;
+      session_result run =
+          run_call({}, [&] { status = write_answers_for(c.name); });
+      EXPECT_EQ(status, 0) << what << ": " << run.error;
+      EXPECT_BYTES_EQ(without_labels(run.output), c.answers) << what;
+      // And they write the file again, each line the answer to its
+      // question.
+      session_result again = replay(run.output);
+      EXPECT_EQ(again.status, 0) << what << ": " << again.error;
+      EXPECT_BYTES_EQ(again.files.at(c.name), c.content) << what;
+    }
+  }
+}
+
+// Returns the lines, each ended by line_end.
+std::string lines_of(std::initializer_list<std::string> lines,
+                     const std::string& line_end) {
+  std::string result;
+  for (const std::string& line : lines) result += line + line_end;
+  return result;
+}
+
+TEST(AnswersForFileTest, EachLineAnswersItsQuestionBehindItsLabel) {
+  fake_files_reset();
+  fake_follow_rules(fake_rules::posix);
+  fake_put_file("EXAMPLE.CFG", example_file);
+  int status = -1;
+  session_result run =
+      run_call({}, [&] { status = write_answers_for("EXAMPLE.CFG"); });
+  EXPECT_EQ(status, 0) << run.error;
+  const std::string packer =
+      "Packer/Unpacker {1-ZIP 1.10 2-ZIP 2.x 3-ARJ 4-LZH 5-PAK}: 3";
+  const std::string append =
+      "Append replies to REP file if file exists? {Y/N}: Y";
+  EXPECT_BYTES_EQ(run.output,
+                  lines_of({"Enter Choice: 1",
+                            "Name of Configuration File: EXAMPLE.CFG",
+                            "Wildcat! Version # {2 or 3}: 3",
+                            "Work Directory: C:\\MAIL\\WORK",
+                            "QWK Directory: C:\\MAIL\\IN",
+                            "REP Directory: C:\\MAIL\\OUT",
+                            packer,
+                            append,
+                            "ATFilter? {Y/N}: N",
+                            "Verbose? {Y/N}: Y",
+                            "TCAN: ",
+                            "Private Name: ",
+                            "Translate: ",
+                            "Local SysOp: Local Operator",
+                            "Hub SysOp: Hub Operator",
+                            "Import TAG Letter: ",
+                            "Import Tagline: ",
+                            "Export TAG Letter: ",
+                            "Export Tagline: ",
+                            "Log File: C:\\MAIL\\MAIL.LOG",
+                            "File Attachment Size Limit in Bytes: 0",
+                            "TTAG {Y or N or Enter alone to skip}: ",
+                            "Local Conference Number (Enter exits): 1",
+                            "Hub Conference Number: 12",
+                            "Allow private messages? {Y/N}: N",
+                            "Conference TAG Letter: ",
+                            "NextMsg Number (Default 1): 1",
+                            "Local Conference Number (Enter exits): ",
+                            "Enter Choice: 5"},
+                           "\n"));
+}
+
+TEST(AnswersForFileTest, TheAnswersAreWrittenAsTheSystemsEditorsKeepThem) {
+  const std::string blocks =
+      "\r\nCONF        = \x82\r\nHUBNUM      = \r\nPRIVATE     = N\r\n"
+      "NEXTMSG     = 1\r\n";
+  // The lines of the answers for name (as they hold it) and the CONF value.
+  auto answers = [](const std::string& name, const std::string& conf,
+                    const std::string& line_end) {
+    return lines_of(
+        {"Enter Choice: 3", "Name of Configuration file to DELETE: " + name,
+         "Are you sure you want to DELETE this file? Y", "Enter Choice: 2",
+         "Name of Configuration File: " + name,
+         "Are you sure you want to add to this file? {Y/N} Y",
+         "Local Conference Number (Enter exits): " + conf,
+         "Hub Conference Number: ", "Allow private messages? {Y/N}: N",
+         "Conference TAG Letter: ", "NextMsg Number (Default 1): 1",
+         "Local Conference Number (Enter exits): ", "Enter Choice: 5"},
+        line_end);
+  };
+  const struct {
+    const char* what;
+    fake_rules rules;
+    bool to_terminal;
+    std::string name;
+    std::string answers;
+  } cases[] = {
+      {"Windows: UTF-8 after a mark, CR LF", fake_rules::windows, false,
+       "B.CFG", "\xef\xbb\xbf" + answers("B.CFG", "\u00e9", "\r\n")},
+      {"Windows: a name beyond ASCII in UTF-8 too", fake_rules::windows, false,
+       "B\x81.CFG", "\xef\xbb\xbf" + answers("B\u00fc.CFG", "\u00e9", "\r\n")},
+      {"Windows: the console's text", fake_rules::windows, true, "B.CFG",
+       answers("B.CFG", "\x82", "\n")},
+      {"POSIX: UTF-8 without a mark", fake_rules::posix, false, "B.CFG",
+       answers("B.CFG", "\u00e9", "\n")},
+      {"POSIX: a name in UTF-8 as it is", fake_rules::posix, false,
+       "\xc3\xa9.CFG", answers("\xc3\xa9.CFG", "\u00e9", "\n")},
+      {"POSIX: code page 437 for a name that is no UTF-8", fake_rules::posix,
+       false, "B\x81.CFG", answers("B\x81.CFG", "\x82", "\n")},
+  };
+  for (const auto& c : cases) {
     fake_files_reset();
-    fake_put_file(c.name, c.content);
+    fake_follow_rules(c.rules);
+    fake_put_file(c.name, blocks);
+    fake_console console;
+    console.screen_terminal = c.to_terminal;
     int status = -1;
     session_result run =
-        run_call({}, [&] { status = write_answers_for(c.name); });
+        run_call(console, [&] { status = write_answers_for(c.name.c_str()); });
     EXPECT_EQ(status, 0) << c.what << ": " << run.error;
     EXPECT_BYTES_EQ(run.output, c.answers) << c.what;
-    // And they write the file again.
+    fake_files_reset();
+    fake_follow_rules(c.rules);
+    fake_put_file(c.name, "something else");
     session_result again = replay(run.output);
     EXPECT_EQ(again.status, 0) << c.what << ": " << again.error;
-    EXPECT_BYTES_EQ(again.files.at(c.name), c.content) << c.what;
+    EXPECT_BYTES_EQ(again.files.at(c.name), blocks) << c.what;
   }
 }
 
@@ -270,7 +444,9 @@ TEST(AnswersForFileTest, ANameIsRefusedOnlyWhereItCannotBeTyped) {
        for_delete},
   };
   for (const auto& c : cases) {
+    // Windows' rules write a byte-order mark, which a refusal must not.
     fake_files_reset();
+    fake_follow_rules(fake_rules::windows);
     fake_put_file(c.name, c.content);
     int status = -1;
     session_result run =
@@ -286,7 +462,8 @@ TEST(AnswersForFileTest, ANameIsRefusedOnlyWhereItCannotBeTyped) {
       continue;
     }
     EXPECT_EQ(status, 0) << c.what << ": " << run.error;
-    EXPECT_EQ(run.output.rfind(c.answers_start, 0), 0u) << c.what;
+    EXPECT_EQ(without_labels(run.output).rfind(c.answers_start, 0), 0u)
+        << c.what;
     // The fake file system tells "./N" from N, as no system does.
     if (c.answers_start.find("./") != std::string::npos) continue;
     session_result again = replay(run.output);

@@ -6,19 +6,19 @@
 #include "console/screen.h"
 #include "dialogs/dialog_file.h"
 #include "dialogs/file_name_completion.h"
+#include "dialogs/questions.h"
 #include "files/delete_file.h"
 
 void delete_config() {
   // The confirmation reads into input_line, so the name needs its own room.
   answer_buffer name = {};
   // A name that reads as a number other than 0 is asked for again.
-  while (prompt_input("\nName of Configuration file to DELETE: ", name,
+  while (prompt_input(prompt_of(question::delete_name), name,
                       prompt_mode::number, complete_file_name) != 0) {
     note_asked_again();
   }
   const file_name target = answered_file_name(name);
-  if (ask_yes_no("\nAre you sure you want to DELETE this file? ", input_line) !=
-      'Y') {
+  if (ask_yes_no(prompt_of(question::delete_confirmation), input_line) != 'Y') {
     return;
   }
   switch (delete_file(target)) {

@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "console/typing.h"
 #include "dialogs/file_name_completion.h"
+#include "dialogs/questions.h"
 #include "files/open_failure.h"
 
 namespace {
@@ -62,7 +63,7 @@ void start_dialog_file() {
 }
 
 bool open_config_file(open_mode mode) {
-  ask("\nName of Configuration File: ", complete_file_name);
+  ask(prompt_of(question::file_name), complete_file_name);
   open_failure failure = open_failure::none;
   file_status status =
       open_config_file_named(answered_file_name(input_line), mode, &failure);

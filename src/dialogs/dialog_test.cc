@@ -946,6 +946,33 @@ TEST(AnswerFileTest, StrictAtAddsConfirmationLeavesNoFileItsOpenMade) {
   EXPECT_BYTES_EQ(file("OLD.CFG"), "SYSTEM      = WILDCAT3");
 }
 
+TEST(AnswerFileTest, ALabelledLineOutOfStepEndsTheRunStrictOrNot) {
+  // A line deleted: REP Directory's answer is gone, so the packer's line
+  // comes where it is asked. Bare, the packer's 3 would become REPDIR and
+  // every answer after it would drift.
+  const std::string labelled =
+      "Enter Choice: 1\nName of Configuration File: L.CFG\n"
+      "Wildcat! Version # {2 or 3}: 3\nWork Directory: W\n"
+      "QWK Directory: Q\nQWK Directory: R\nAppend replies to REP file if "
+      "file exists? {Y/N}: Y\n";
+  for (bool strict : {false, true}) {
+    fake_files_reset();
+    session_result result = run_answer_file(labelled, strict);
+    EXPECT_EQ(result.status, 1) << strict;
+    EXPECT_FALSE(result.returned) << strict;
+    EXPECT_BYTES_EQ(result.error,
+                    "zeph: line 6: this line answers \"QWK Directory:\", the "
+                    "question is \"REP Directory:\"\n")
+        << strict;
+    // Without --strict, every answer before it is a line of the file.
+    if (!strict) {
+      EXPECT_BYTES_EQ(file("L.CFG"),
+                      "SYSTEM      = WILDCAT3\r\nWORK        = W\r\n"
+                      "QWKDIR      = Q\r\n");
+    }
+  }
+}
+
 TEST(AnswerFileTest, StrictClosesTheOpenFileWithWhatItHolds) {
   session_result result =
       run_answer_file("1\nS.CFG\n3\nW\nQ\nR\n9\n3\ny\n", true);

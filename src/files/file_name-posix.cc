@@ -25,3 +25,5 @@ const char* utf8_answer_name(const char* name, char* buffer,
   if (decoded.flaw != input_flaw::none || decoded.used != size) return nullptr;
   return name;
 }
+
+text_file_form system_text_file_form() { return text_file_form::posix; }

@@ -72,3 +72,5 @@ const char* utf8_answer_name(const char* name, char* buffer,
   buffer[encode_utf8(name, size, buffer)] = '\0';
   return buffer;
 }
+
+text_file_form system_text_file_form() { return text_file_form::windows; }

@@ -1,7 +1,8 @@
 // File names as the operator gave them and as the operating system takes
-// them. Inside the program a name is code page 437 text, as typed, carried
-// with how its bytes came, which the answer reader knows and the dialog that
-// asked for the name hands on; file_name-posix.cc and file_name-win32.cc
+// them, and the form of the system's text files, in which an answer file
+// names them. Inside the program a name is code page 437 text, as typed,
+// carried with how its bytes came, which the answer reader knows and the dialog
+// that asked for the name hands on; file_name-posix.cc and file_name-win32.cc
 // turn it into the system's own form.
 #ifndef ZEPH_FILES_FILE_NAME_H_
 #define ZEPH_FILES_FILE_NAME_H_
@@ -59,5 +60,17 @@ const char* command_line_name(const char* argument, int from_end, char* buffer,
 // names that file or the result does not fit.
 const char* utf8_answer_name(const char* name, char* buffer,
                              std::size_t capacity);
+
+// How the text files of this system are written for its editors.
+enum class text_file_form {
+  // As POSIX editors take any text: the bytes as they are, LF line ends.
+  posix,
+  // As every Notepad reads a file and saves it back unchanged: UTF-8 after
+  // a byte-order mark, CR LF line ends.
+  windows,
+};
+
+// Returns the form of this system's text files.
+text_file_form system_text_file_form();
 
 #endif  // ZEPH_FILES_FILE_NAME_H_

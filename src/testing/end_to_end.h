@@ -120,6 +120,12 @@ inline bool as_windows_program() {
          fs::path(words[0]).filename().string().rfind("wine", 0) == 0;
 }
 
+// Returns the line end of the answers that --answers writes to a file or a
+// pipe: Windows' CR LF, which its editors read and keep, or LF.
+inline std::string answers_line_end() {
+  return as_windows_program() ? "\r\n" : "\n";
+}
+
 // Returns the command that runs the program named by variable, or else
 // built_binary.
 inline std::vector<std::string> command_for(const char* variable,

@@ -64,6 +64,19 @@ constexpr os_file first_input_handle = 1 << 20;
 std::size_t read_size = static_cast<std::size_t>(-1);
 std::set<std::string> pipes;
 const char* input_error = "";
+fake_rules followed_rules = fake_rules::windows;
+
+// Returns the name under which the file that named names is kept.
+std::string stored_name(const file_name& named) {
+  if (followed_rules == fake_rules::windows ||
+      named.origin == name_origin::bytes) {
+    return named.text;
+  }
+  std::size_t size = std::strlen(named.text);
+  std::string utf8(3 * size, '\0');
+  utf8.resize(encode_utf8(named.text, size, &utf8[0]));
+  return utf8;
+}
 
 bool openable(const char* name) {
   return name[0] != '\0' && std::strpbrk(name, "/\\") == nullptr &&
@@ -118,6 +131,7 @@ void fake_files_reset() {
   input_error = "";
   syncs = 0;
   folder_syncs = 0;
+  followed_rules = fake_rules::windows;
   misuse.clear();
   waiting_name.clear();
 }
@@ -155,6 +169,8 @@ void fake_set_read_size(std::size_t size) { read_size = size; }
 
 void fake_make_pipe(const std::string& name) { pipes.insert(name); }
 
+void fake_follow_rules(fake_rules rules) { followed_rules = rules; }
+
 bool fake_file_open() {
   return std::any_of(handles.begin(), handles.end(),
                      [](const open_file& file) { return file.open; }) ||
@@ -173,8 +189,8 @@ const std::string& fake_files_misuse() { return misuse; }
 file_status open_output_file(const file_name& named, open_mode mode,
                              os_file* file, output_file_facts* facts) {
   static_cast<void>(mode);
-  // Named by text alone: the origin changes only the system's form.
-  const char* name = named.text;
+  const std::string stored = stored_name(named);
+  const char* name = stored.c_str();
   if (std::any_of(handles.begin(), handles.end(), [](const open_file& other) {
         return other.open && other.configuration;
       })) {
@@ -207,7 +223,8 @@ file_status open_output_file(const file_name& named, open_mode mode,
 }
 
 bool create_new_file(const file_name& named, os_file* file) {
-  const char* name = named.text;
+  const std::string stored = stored_name(named);
+  const char* name = stored.c_str();
   if (!openable(name) || files.count(name) != 0 || new_files_refused) {
     return false;
   }
@@ -271,13 +288,14 @@ bool close_output_file(os_file file) {
 }
 
 bool replace_file(const file_name& from, const file_name& to) {
-  auto source = files.find(from.text);
-  if (source == files.end() || !openable(to.text) || held(to.text)) {
+  auto source = files.find(stored_name(from));
+  const std::string target = stored_name(to);
+  if (source == files.end() || !openable(target.c_str()) || held(target)) {
     return false;
   }
   std::string content = source->second;
   files.erase(source);
-  files[to.text] = content;
+  files[target] = content;
   return true;
 }
 
@@ -288,15 +306,16 @@ bool sync_folder_of(const file_name& /*name*/) {
 
 bool close_and_remove_output_file(os_file file, const file_name& name) {
   bool closed = close_output_file(file);
-  return closed && files.erase(name.text) != 0;
+  return closed && files.erase(stored_name(name)) != 0;
 }
 
 bool remove_output_file(const file_name& name) {
-  return files.erase(name.text) != 0;
+  return files.erase(stored_name(name)) != 0;
 }
 
 delete_result delete_file(const file_name& named) {
-  const char* name = named.text;
+  const std::string stored = stored_name(named);
+  const char* name = stored.c_str();
   if (directories.count(name) != 0) return delete_result::access_denied;
   auto file = files.find(name);
   if (file == files.end()) return delete_result::not_found;
@@ -376,11 +395,24 @@ const char* command_line_name(const char* argument, int /*from_end*/,
 
 const char* utf8_answer_name(const char* name, char* buffer,
                              std::size_t capacity) {
-  // The fake names a file by its code page 437 text, whatever the
-  // encoding the name came in, as Windows does: so an answer in UTF-8 holds
-  // that text's UTF-8, never the name's bytes as they are.
   std::size_t size = std::strlen(name);
+  if (followed_rules == fake_rules::posix) {
+    // A name decoded from an answer in UTF-8 is kept under that UTF-8.
+    decoded_text decoded =
+        decode_utf8_line(name, size, buffer, capacity, false);
+    if (decoded.flaw != input_flaw::none || decoded.used != size) {
+      return nullptr;
+    }
+    return name;
+  }
+  // Windows names a file by its code page 437 text, whatever the encoding
+  // the name came in: an answer in UTF-8 holds that text's UTF-8.
   if (3 * size >= capacity) return nullptr;
   buffer[encode_utf8(name, size, buffer)] = '\0';
   return buffer;
+}
+
+text_file_form system_text_file_form() {
+  return followed_rules == fake_rules::posix ? text_file_form::posix
+                                             : text_file_form::windows;
 }

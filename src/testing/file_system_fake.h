@@ -73,6 +73,15 @@ void fake_set_read_size(std::size_t size);
 // Makes the file of that name one that cannot be read twice, as a pipe.
 void fake_make_pipe(const std::string& name);
 
+// The system whose rules the fake follows: how it names a file whose name
+// was decoded from Unicode (Windows by its code page 437 text, as it names
+// every file; POSIX by the UTF-8 that the system is given), which names an
+// answer in UTF-8 can give, and the form of its text files.
+enum class fake_rules { windows, posix };
+
+// Follows the rules of that system, until the next reset: Windows' before.
+void fake_follow_rules(fake_rules rules);
+
 // Returns true while a file is open.
 bool fake_file_open();
 

@@ -86,6 +86,10 @@ input_flaw flaw_of_typed_byte(unsigned char byte) {
 // Stores the code page 437 byte of character at output[*written] and returns
 // the flaw it makes.
 input_flaw store(char32_t character, char* output, std::size_t* written) {
+  if (character == no_character) {
+    output[(*written)++] = stand_in;
+    return input_flaw::not_in_encoding;
+  }
   int byte = cp437_of_unicode(character);
   if (byte < 0) {
     output[(*written)++] = stand_in;
@@ -239,9 +243,12 @@ decoded_text decode_utf16_line(const wchar_t* text, std::size_t size,
                       ? static_cast<char32_t>(text[result.used + 1]) & 0xFFFFu
                       : 0;
       // A pair stands for a character beyond the 16-bit range, which code
-      // page 437 lacks, like a lone half.
+      // page 437 lacks; a lone half stands for none.
       character = no_character;
-      if (next >= 0xDC00 && next <= 0xDFFF) length = 2;
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        length = 2;
+        character = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+      }
     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
       character = no_character;
     }

@@ -29,7 +29,8 @@ constexpr bool is_control_byte(unsigned char byte) {
 enum class input_flaw {
   none,
   control_character,  // a control byte other than tab, CR, LF and Ctrl-Z
-  not_in_code_page,   // a character code page 437 lacks, or broken UTF-8
+  not_in_code_page,   // a character code page 437 lacks
+  not_in_encoding,    // bytes that are no character in the text's encoding
 };
 
 // Returns the Unicode character of a code page 437 byte. Bytes below 0x80
@@ -50,8 +51,9 @@ struct decoded_text {
 // Turns the UTF-8 text [text, text + size) into code page 437 at output,
 // which has room for capacity bytes, stopping after a line feed or a Ctrl-Z
 // byte. A character that code page 437 lacks, or a byte that is not UTF-8, is
-// written as '?' and flagged. With more_may_follow, a character cut off at
-// the end is left untaken for the next call; otherwise it is flagged.
+// written as '?' and flagged, each with its own flaw. With more_may_follow, a
+// character cut off at the end is left untaken for the next call; otherwise it
+// is flagged.
 decoded_text decode_utf8_line(const char* text, std::size_t size, char* output,
                               std::size_t capacity, bool more_may_follow);
 

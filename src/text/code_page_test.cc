@@ -57,12 +57,12 @@ TEST(CodePageTest, Utf8IsDecodedIntoCodePage437) {
       {"ab\x1b[Dc", "ab\x1b[Dc", input_flaw::control_character},
       {"a\x7f", "a\x7f", input_flaw::control_character},
       {"\x01\u20ac", "\x01?", input_flaw::not_in_code_page},
-      {"\xff", "?", input_flaw::not_in_code_page},
-      {"\xc0\xaf", "??", input_flaw::not_in_code_page},       // overlong '/'
-      {"\xed\xa0\x80", "???", input_flaw::not_in_code_page},  // a surrogate
-      {"\xf4\x90\x80\x80", "????", input_flaw::not_in_code_page},
-      {"\xc3(", "?(", input_flaw::not_in_code_page},
-      {"\xc3", "?", input_flaw::not_in_code_page},  // cut, and nothing follows
+      {"\xff", "?", input_flaw::not_in_encoding},
+      {"\xc0\xaf", "??", input_flaw::not_in_encoding},       // overlong '/'
+      {"\xed\xa0\x80", "???", input_flaw::not_in_encoding},  // a surrogate
+      {"\xf4\x90\x80\x80", "????", input_flaw::not_in_encoding},
+      {"\xc3(", "?(", input_flaw::not_in_encoding},
+      {"\xc3", "?", input_flaw::not_in_encoding},  // cut, and nothing follows
   };
   for (const auto& c : cases) {
     decoded result = decode(c.utf8);
@@ -88,7 +88,7 @@ TEST(CodePageTest, DecodingStopsAfterALineAndBeforeACutCharacter) {
   EXPECT_EQ(cut.flaw, input_flaw::none);
 
   // Unless what came of it already breaks it.
-  EXPECT_EQ(decode("a\xe2x", true).flaw, input_flaw::not_in_code_page);
+  EXPECT_EQ(decode("a\xe2x", true).flaw, input_flaw::not_in_encoding);
 
   decoded full = decode("\u00fc\u00fc\u00fc", false, 2);
   EXPECT_EQ(full.text, "\x81\x81");
@@ -105,7 +105,7 @@ TEST(CodePageTest, Utf16IsDecodedIntoCodePage437) {
       {L"B\u00fcro\r\n", "B\x81ro\r\n", input_flaw::none, false},
       {L"\u20acuro", "?uro", input_flaw::not_in_code_page, false},
       {std::wstring{0xD83D, 0xDE00}, "?", input_flaw::not_in_code_page, false},
-      {std::wstring{0xDE00, L'a'}, "?a", input_flaw::not_in_code_page, false},
+      {std::wstring{0xDE00, L'a'}, "?a", input_flaw::not_in_encoding, false},
       {std::wstring{L'a', 0xD83D}, "a", input_flaw::none, true},
       {L"\x01x", "\x01x", input_flaw::control_character, false},
   };
