@@ -93,9 +93,19 @@ edited_text history[history_room];
 std::size_t history_count = 0;
 std::size_t history_next = 0;
 // Which answer the line shows: 0 for the line being typed, n for the nth
-// newest; and the line being typed, kept while the history is walked.
+// newest; and each line that the walk has left, edits and all, for the walk
+// to come back to, as a shell keeps them. The answers themselves stay as
+// they were given.
 std::size_t history_step = 0;
-edited_text typed_line;
+edited_text walked[history_room + 1];
+bool walked_away[history_room + 1];
+
+// What the last kill of this run removed, for Ctrl-Y; whether the key
+// before this one was a kill, which this one's joins, as in a shell; and
+// whether this key is one.
+edited_text killed;
+bool kill_before = false;
+bool killing = false;
 
 // Keys read but not yet taken, as UTF-8 bytes.
 char keys[4096];
@@ -147,7 +157,11 @@ enum class key_action {
   ctrl_d,
   kill_to_end,
   kill_to_start,
-  kill_word,
+  kill_spaced_word,  // Ctrl-W's, up to a space or a tab
+  kill_word_before,
+  kill_word_after,
+  yank,
+  transpose,
   redraw,
   previous,
   next,
@@ -265,8 +279,9 @@ void show_text(const edited_text& text) {
   draw_from(same);
 }
 
-// Inserts count characters of text at the cursor, foreign or not.
-void insert_text(const char* text, std::size_t count, bool foreign) {
+// Inserts count characters of text at the cursor, each foreign (one that
+// code page 437 lacks) as foreign[i] says, none when foreign is nullptr.
+void insert_text(const char* text, std::size_t count, const bool* foreign) {
   if (count > line_room - line.length) {
     // Far too long to be an answer already, and so refused at Enter: what
     // does not fit is dropped, with a bell.
@@ -277,7 +292,11 @@ void insert_text(const char* text, std::size_t count, bool foreign) {
   std::memmove(line.text + at + count, line.text + at, line.length - at);
   std::memmove(line.foreign + at + count, line.foreign + at, line.length - at);
   std::memcpy(line.text + at, text, count);
-  std::fill(line.foreign + at, line.foreign + at + count, foreign);
+  if (foreign != nullptr) {
+    std::memcpy(line.foreign + at, foreign, count);
+  } else {
+    std::fill(line.foreign + at, line.foreign + at + count, false);
+  }
   line.length += count;
   cursor += count;
   draw_from(at);
@@ -291,6 +310,51 @@ void erase(std::size_t from, std::size_t to) {
   line.length -= to - from;
   cursor = from;
   draw_from(from);
+}
+
+// Erases the characters [from, to) of the line into what Ctrl-Y puts back:
+// after what the key before killed, when it was a kill and this one kills
+// forward, before it when backward, and in its place otherwise. Killing
+// nothing keeps what was killed.
+void kill_text(std::size_t from, std::size_t to, bool forward) {
+  killing = true;
+  if (from >= to) return;
+  std::size_t count = to - from;
+  // Joined kills never hold more than the line did, but a line's room is
+  // all there is.
+  if (!kill_before || count > line_room - killed.length) killed.length = 0;
+  std::size_t at = forward ? killed.length : 0;
+  std::memmove(killed.text + at + count, killed.text + at, killed.length - at);
+  std::memmove(killed.foreign + at + count, killed.foreign + at,
+               killed.length - at);
+  std::memcpy(killed.text + at, line.text + from, count);
+  std::memcpy(killed.foreign + at, line.foreign + from, count);
+  killed.length += count;
+  erase(from, to);
+}
+
+// Puts back what the last kill removed, at the cursor.
+void yank() {
+  if (killed.length == 0) {
+    ring_bell();
+    return;
+  }
+  insert_text(killed.text, killed.length, killed.foreign);
+}
+
+// Swaps the character before the cursor with the one under it, the cursor
+// going on past both; at the end of the line, the last two, as a shell
+// does.
+void transpose() {
+  if (cursor == 0 || line.length < 2) {
+    ring_bell();
+    return;
+  }
+  std::size_t at = cursor == line.length ? cursor - 1 : cursor;
+  std::swap(line.text[at - 1], line.text[at]);
+  std::swap(line.foreign[at - 1], line.foreign[at]);
+  cursor = at + 1;
+  draw_from(at - 1);
 }
 
 void move_cursor(std::size_t to) {
@@ -317,12 +381,15 @@ std::size_t word_end_after(std::size_t at) {
   return at;
 }
 
-// Returns where the word before the cursor starts, words being what spaces
+// Returns true for a space or a tab, which part words as Ctrl-W takes them.
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Returns where the word before the cursor starts, words being what blanks
 // part, as Ctrl-W takes them in a shell.
 std::size_t spaced_word_start() {
   std::size_t at = cursor;
-  while (at > 0 && line.text[at - 1] == ' ') --at;
-  while (at > 0 && line.text[at - 1] != ' ') --at;
+  while (at > 0 && is_blank(line.text[at - 1])) --at;
+  while (at > 0 && !is_blank(line.text[at - 1])) --at;
   return at;
 }
 
@@ -350,9 +417,11 @@ void walk_history(bool older) {
     ring_bell();
     return;
   }
-  if (history_step == 0) typed_line = line;
+  walked[history_step] = line;
+  walked_away[history_step] = true;
   history_step = older ? history_step + 1 : history_step - 1;
-  show_text(history_step == 0 ? typed_line : from_history(history_step));
+  show_text(walked_away[history_step] ? walked[history_step]
+                                      : from_history(history_step));
 }
 
 // Draws the line again after the terminal changed its width: up to the
@@ -449,7 +518,11 @@ constexpr escape_key escape_keys[] = {
     {"[1;3C", key_action::word_right},
     {"[1;3D", key_action::word_left},
     {"f", key_action::word_right},
+    {"F", key_action::word_right},
     {"b", key_action::word_left},
+    {"B", key_action::word_left},
+    {"d", key_action::kill_word_after},
+    {"D", key_action::kill_word_after},
 };
 
 // Returns true when byte, the length-th after the ESC of an ESC [ sequence,
@@ -500,11 +573,15 @@ key read_character() {
 key read_escape() {
   unsigned char first = 0;
   if (!next_byte(&first)) return {key_action::input_ended, 0, false};
+  // Alt-Backspace, as Backspace sends it (DEL or Ctrl-H) after the ESC.
+  if (first == 0x7f || first == 0x08) {
+    return {key_action::kill_word_before, 0, false};
+  }
   --keys_start;
-  // The Escape key alone, and then a key that sends a control byte (Enter,
-  // Backspace, an arrow's own ESC): the Escape dropped, that key taken as
+  // The Escape key alone, and then a key that sends another control byte
+  // (Enter, an arrow's own ESC): the Escape dropped, that key taken as
   // itself, never swallowed or its sequence typed.
-  if (first < 0x20 || first == 0x7f) return {key_action::unknown, 0, false};
+  if (first < 0x20) return {key_action::unknown, 0, false};
   // Alt and a character beyond ASCII: dropped, all the bytes of it.
   if (first >= 0x80) {
     read_character();
@@ -550,10 +627,14 @@ key control_key(unsigned char byte) {
       return {key_action::next, 0, false};
     case 0x10:  // Ctrl-P
       return {key_action::previous, 0, false};
+    case 0x14:  // Ctrl-T
+      return {key_action::transpose, 0, false};
     case 0x15:  // Ctrl-U
       return {key_action::kill_to_start, 0, false};
     case 0x17:  // Ctrl-W
-      return {key_action::kill_word, 0, false};
+      return {key_action::kill_spaced_word, 0, false};
+    case 0x19:  // Ctrl-Y
+      return {key_action::yank, 0, false};
     case 0x1a:  // Ctrl-Z as a byte, where the terminal does not stop on it
       return {key_action::end_mark, 0, false};
     case 0x1b:
@@ -640,7 +721,7 @@ void complete_line() {
     return;
   }
   if (found.shared_length > part) {
-    insert_text(found.shared + part, found.shared_length - part, false);
+    insert_text(found.shared + part, found.shared_length - part, nullptr);
     // As in a shell, the next Tab lists the texts that still fit.
     tab_found_several = found.offered > 1;
     return;
@@ -682,16 +763,18 @@ edited_line line_as_answer(char* answer, std::size_t longest,
 
 // Does what k asks to the line. Returns true when the line is done.
 bool apply_key(const key& k) {
+  kill_before = killing;
+  killing = false;
   switch (k.action) {
     case key_action::insert:
-      insert_text(&k.character, 1, k.foreign);
+      insert_text(&k.character, 1, &k.foreign);
       break;
     case key_action::tab:
       if (completer != nullptr) {
         complete_line();
         return false;
       }
-      insert_text(&k.character, 1, false);
+      insert_text(&k.character, 1, nullptr);
       break;
     case key_action::left:
       if (cursor > 0) move_cursor(cursor - 1);
@@ -719,13 +802,25 @@ bool apply_key(const key& k) {
       if (cursor < line.length) erase(cursor, cursor + 1);
       break;
     case key_action::kill_to_end:
-      erase(cursor, line.length);
+      kill_text(cursor, line.length, true);
       break;
     case key_action::kill_to_start:
-      erase(0, cursor);
+      kill_text(0, cursor, false);
       break;
-    case key_action::kill_word:
-      erase(spaced_word_start(), cursor);
+    case key_action::kill_spaced_word:
+      kill_text(spaced_word_start(), cursor, false);
+      break;
+    case key_action::kill_word_before:
+      kill_text(word_start_before(cursor), cursor, false);
+      break;
+    case key_action::kill_word_after:
+      kill_text(cursor, word_end_after(cursor), true);
+      break;
+    case key_action::yank:
+      yank();
+      break;
+    case key_action::transpose:
+      transpose();
       break;
     case key_action::redraw:
       write_sequence("\x1b[H\x1b[2J");
@@ -762,6 +857,8 @@ void start_line(std::string_view prompt, line_completer completes) {
   line.length = 0;
   cursor = 0;
   history_step = 0;
+  std::fill(std::begin(walked_away), std::end(walked_away), false);
+  killing = false;
   shown_cursor = prompt_columns;
   shown_end = prompt_columns;
   settle_at_row_end();
@@ -813,6 +910,7 @@ void start_line_editor() {
   history_count = 0;
   history_next = 0;
   history_step = 0;
+  killed.length = 0;
   keys_start = 0;
   keys_end = 0;
   keys_ended = false;

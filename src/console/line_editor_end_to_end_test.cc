@@ -59,13 +59,19 @@ TEST_F(ZephTest, KeysAtATerminalEditTheAnswer) {
   } cases[] = {
       {"Left twice to put a letter in", "C:\\MAIL\\WRK" + left + left + "O\r",
        "C:\\MAIL\\WORK"},
-      {"Home and Ctrl-K", "XC:\\MAIL\\WORK\x1b[H\x1b[3~\r", "C:\\MAIL\\WORK"},
+      {"Home and Delete", "XC:\\MAIL\\WORK\x1b[H\x1b[3~\r", "C:\\MAIL\\WORK"},
       {"Ctrl-W and Backspace", "OLD NEW\x17\x7f\r", "OLD"},
       {"Ctrl-Left and Ctrl-E",
        "C:\\WORK\x1b[1;5D"
        "MAIL\\\x05\r",
        "C:\\MAIL\\WORK"},
       {"a function key dropped", "W\x1b[15~ORK\r", "WORK"},
+      {"Alt-Backspace", "C:\\MAIL\\OLD\x1b\x7fWORK\r", "C:\\MAIL\\WORK"},
+      {"Alt-D and Ctrl-Y",
+       "WORK\x01\x1b"
+       "dC:\\MAIL\\\x19\r",
+       "C:\\MAIL\\WORK"},
+      {"Ctrl-T", "C:\\MAIL\\WOKR\x14\r", "C:\\MAIL\\WORK"},
   };
   for (const auto& c : cases) {
     child_process child = start(on_terminal());

@@ -156,10 +156,10 @@ TEST(LineEditorTest, KeysEditTheAnswer) {
        "ab\x1b\r\x7f"
        "c\r",
        "ab"},
-      {"Escape, then Backspace",
+      {"Escape, then Backspace: Alt-Backspace",
        "ab\x1b\x7f"
        "c\r",
-       "ac"},
+       "c"},
       {"a control key and a NUL dropped",
        std::string("a\x12\0"
                    "b\r",
@@ -180,6 +180,69 @@ TEST(LineEditorTest, KeysEditTheAnswer) {
   for (const auto& c : cases) {
     EXPECT_BYTES_EQ(last_answer(c.typed), c.answer) << c.name;
   }
+}
+
+// Each as bash's read -e takes the same keys.
+TEST(LineEditorTest, TheShellsWordKillsTransposeAndYank) {
+  // Alt and a key, as a terminal sends them: ESC and the key.
+  const std::string alt = "\x1b";
+  const std::string alt_backspace = alt + "\x7f";
+  const std::string alt_d = alt + "d";
+  const std::string home = "\x01";
+  const std::string tab = "\t";
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string answer;
+  } cases[] = {
+      {"Alt-Backspace", "one two" + alt_backspace + "\r", "one "},
+      {"Alt-Backspace as Ctrl-H sends it", "one two" + alt + "\x08\r", "one "},
+      {"Alt-Backspace in a path", "C:\\MAIL\\WRK" + alt_backspace + "\r",
+       "C:\\MAIL\\"},
+      {"Alt-Backspace past spaces", "one two  " + alt_backspace + "\r", "one "},
+      {"Alt-Backspace in a word",
+       "one two" + left + left + alt_backspace + "\r", "one wo"},
+      {"Alt-Backspace at the start", "one" + home + alt_backspace + "\r",
+       "one"},
+      {"Alt-D", "one two" + home + alt_d + "\r", " two"},
+      {"Alt-D in a word", "one two" + home + right + alt_d + "\r", "o two"},
+      {"Alt-D before a space",
+       "one two" + home + right + right + right + alt_d + "\r", "one"},
+      {"Alt-D past the end", "C:\\MAIL" + home + alt_d + alt_d + alt_d + "X\r",
+       "X"},
+      {"Alt-Shift-D", "one two" + home + alt + "D\r", " two"},
+      {"Ctrl-W stops at a tab", "ab" + tab + "cd\x17\r", "ab" + tab},
+      {"Ctrl-W past tabs", "ab" + tab + "cd " + tab + "\x17\r", "ab" + tab},
+      {"Ctrl-T", "abcd" + left + left + "\x14X\r", "acbXd"},
+      {"Ctrl-T after the first", "abcd" + home + right + "\x14X\r", "baXcd"},
+      {"Ctrl-T at the end, the last two", "abcd\x14X\r", "abdcX"},
+      {"Ctrl-T at the start", "abc" + home + "\x14X\r", "Xabc"},
+      {"Ctrl-T of one character", "a\x14\r", "a"},
+      {"Ctrl-Y after Ctrl-K", "abcdef" + left + left + "\x0b\x01\x19\r",
+       "efabcd"},
+      {"Ctrl-Y twice", "ab\x15\x19\x19\r", "abab"},
+      {"Ctrl-Y with nothing killed", "ab\x19\r", "ab"},
+      {"Ctrl-W twice, joined", "one two three\x17\x17\x19\r", "one two three"},
+      {"Ctrl-K then Ctrl-U, joined",
+       "abcdef" + left + left + left + "\x0b\x15\x19\r", "abcdef"},
+      {"Ctrl-U then Ctrl-K, joined",
+       "abcdef" + left + left + left + "\x15\x0b\x19\r", "abcdef"},
+      {"Alt-D twice, joined", "one two three" + home + alt_d + alt_d + "\x19\r",
+       "one two three"},
+      {"Alt-Backspace then Ctrl-W, joined",
+       "aa bb cc" + alt_backspace + "\x17\x19\r", "aa bb cc"},
+      {"a key between: the last kill alone",
+       "one two three\x17" + left + "\x17\x19\r", "one two "},
+      {"Ctrl-Y between: the last kill alone", "ab cd\x17\x19\x17\x19\r",
+       "ab cd"},
+      {"killing nothing keeps the kill", "ab cd\x17" + home + "\x17\x19\r",
+       "cdab "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_BYTES_EQ(last_answer(c.typed), c.answer) << c.name;
+  }
+  // What a kill removed is there at the next question, as in a shell.
+  EXPECT_BYTES_EQ(last_answer("abc\x15x\ry\x19\r", 2), "yabc");
 }
 
 TEST(LineEditorTest, EachLineOfAPasteIsAnAnswer) {
@@ -217,14 +280,65 @@ TEST(LineEditorTest, UpAndDownWalkTheAnswersOfThisRun) {
       {"Down at the line typed", "first\rab" + down + "c\r", 2, "abc"},
       {"Up, then edited", "C:\\MAIL\\WRK\r" + up + left + left + "O\r", 2,
        "C:\\MAIL\\WORK"},
+      {"an edit kept while the walk goes on",
+       "first\rsecond\r" + up + "X" + up + down + "\r", 3, "secondX"},
+      {"edits kept on either side",
+       "first\rsecond\r" + up + "X" + up + "Y" + down + up + "\r", 3, "firstY"},
+      {"the line typed kept too", "first\rtyped" + up + "X" + down + "\r", 2,
+       "typed"},
+      {"an answer edited and given stays as it was",
+       "first\r" + up + "X\r" + up + up + "\r", 3, "first"},
+      {"an edit not given is gone at the next question",
+       "first\r" + up + "X" + down + "second\r" + up + up + "\r", 3, "first"},
       {"empty answers are not kept", "first\r\r" + up + "\r", 3, "first"},
       {"the same answer is kept once", "a\rb\rb\r" + up + up + "\r", 4, "a"},
+      {"an answer that begins the one before is another",
+       "abc\rab\r" + up + "\r", 3, "ab"},
+      // The first is refused, and asked again.
+      {"a character that code page 437 lacks is no question mark",
+       "\xe2\x82\xacuro\r?uro\r" + up + "\rx\r", 2, "?uro"},
       {"the walk starts afresh at each question",
        "first\rsecond\r" + up + up + "\r" + up + up + "\r", 4, "second"},
       {"nothing earlier", up + "a\r", 1, "a"},
   };
   for (const auto& c : cases) {
     EXPECT_BYTES_EQ(last_answer(c.typed, c.questions), c.answer) << c.name;
+  }
+}
+
+TEST(LineEditorTest, TheHistoryKeepsTheNewest32Answers) {
+  std::string typed;
+  for (int i = 1; i <= 40; ++i) typed += "a" + std::to_string(i) + "\r";
+  const struct {
+    int ups;
+    std::string answer;
+  } cases[] = {{1, "a40"}, {31, "a10"}, {32, "a9"}, {33, "a9"}, {40, "a9"}};
+  for (const auto& c : cases) {
+    std::string walk;
+    for (int i = 0; i < c.ups; ++i) walk += up;
+    EXPECT_BYTES_EQ(last_answer(typed + walk + "\r", 41), c.answer) << c.ups;
+  }
+}
+
+TEST(LineEditorTest, AWordIsLettersDigitsAndCharactersBeyondAscii) {
+  // Alt-B from the end of "x", the character, "y": back to the start when
+  // the character is of the word, to the y when it parts two.
+  const struct {
+    std::string character;
+    bool in_word;
+  } cases[] = {
+      {"0", true},  {"9", true},   {"a", true},        {"z", true},
+      {"A", true},  {"Z", true},   {"\xc3\xa9", true}, {"\xe2\x96\xa0", true},
+      {"/", false}, {":", false},  {"@", false},       {"[", false},
+      {"`", false}, {"{", false},  {"_", false},       {"-", false},
+      {".", false}, {"\\", false}, {" ", false},       {"\t", false},
+  };
+  for (const auto& c : cases) {
+    std::string answer = last_answer("x" + c.character +
+                                     "y\x1b"
+                                     "b|\r");
+    EXPECT_EQ(answer.find('|'), c.in_word ? 0u : 2u)
+        << testing::PrintToString(c.character);
   }
 }
 
@@ -245,6 +359,9 @@ TEST(LineEditorTest, ARefusedLineComesBackWithUpToBeMended) {
        "\a\tAnswer too long! At most 79 characters.\n", "ok"},
       {"a character that code page 437 lacks",
        "\xe2\x82\xacuro\r" + up + "\x01\x1b[3~E\r",
+       "\a\tAnswer has a character that code page 437 lacks!\n", "Euro"},
+      {"one that code page 437 lacks, killed and put back",
+       "\xe2\x82\xacuro\x15\x19\r" + up + "\x01\x1b[3~E\r",
        "\a\tAnswer has a character that code page 437 lacks!\n", "Euro"},
   };
   for (const auto& c : cases) {
@@ -297,6 +414,13 @@ TEST(LineEditorTest, OnlyWhatChangedIsDrawn) {
        "abc\nQ: abd\x1b[1D"
        "c\n"},
       {"Ctrl-L", "ab\x0c\r", 80, "ab\x1b[H\x1b[2JQ: ab\n"},
+      {"Ctrl-T", "abc" + left + "\x14\r", 80, "abc\x1b[1D\x1b[1Dcb\n"},
+      {"Ctrl-T at the end", "abc\x14\r", 80, "abc\x1b[2Dcb\n"},
+      {"Ctrl-U and Ctrl-Y", "ab\x15\x19\r", 80, "ab\x1b[2D\x1b[Jab\n"},
+      {"Alt-D",
+       "ab cd\x01\x1b"
+       "d\r",
+       80, "ab cd\x1b[5D cd\x1b[J\x1b[3D\x1b[3C\n"},
   };
   for (const auto& c : cases) {
     fake_console console = key_terminal(c.typed);
