@@ -432,7 +432,13 @@ void check_read_back(const file_map& files) {
         name.find('!') != std::string::npos) {
       continue;
     }
+    // Either system's rules for the names and the answers' form, as the
+    // file's size falls.
+    const fake_rules rules = written.second.size() % 2 == 0
+                                 ? fake_rules::windows
+                                 : fake_rules::posix;
     fake_files_reset();
+    fake_follow_rules(rules);
     fake_put_file(name, written.second);
     config_reading found;
     int status = -1;
@@ -444,6 +450,7 @@ void check_read_back(const file_map& files) {
     // A name too long to be typed again is refused.
     if (status != 0) continue;
     fake_files_reset();
+    fake_follow_rules(rules);
     fake_put_file(name, written.second);
     fake_console console;
     console.input = answers.output;

@@ -207,6 +207,52 @@ TEST_F(ZephTest, APipedRunWatchedOnATerminalShowsItsAnswers) {
   }
 }
 
+TEST_F(ZephTest, UnderWineAnswersNotepadAndPowerShellSaveBackWriteTheFile) {
+  if (!as_windows_program()) GTEST_SKIP() << "Windows' editors";
+  write_file("VOXA.CFG", example_file);
+  std::vector<std::string> answers_command = zeph_nopause();
+  answers_command.insert(answers_command.end(), {"--answers", "VOXA.CFG"});
+  child_result answered = run_child(answers_command, "", directory_);
+  ASSERT_EQ(answered.status, 0) << answered.error;
+  // UTF-8 after a mark, each answer behind its question, CR LF: what every
+  // Notepad opens as UTF-8 and saves back so.
+  const std::string& answers = answered.output;
+  EXPECT_EQ(answers.rfind("\xef\xbb\xbf"
+                          "Enter Choice: 1\r\n"
+                          "Name of Configuration File: VOXA.CFG\r\n",
+                          0),
+            0u)
+      << answers;
+  const std::string local = "Local SysOp: Local Operator\r\n";
+  std::string::size_type at = answers.find(local);
+  ASSERT_NE(at, std::string::npos) << answers;
+  // The operator retypes one answer there, with letters beyond ASCII.
+  std::string edited = answers;
+  edited.replace(at, local.size(),
+                 "Local SysOp: J\u00fcrgen Wei\u00dfmann\r\n");
+  std::string expected = example_file;
+  expected.replace(expected.find("Local Operator"), 14,
+                   "J\x81rgen Wei\xe1mann");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"as Notepad saves it", edited},
+      // Get-Content and Set-Content -Encoding Unicode: UTF-16LE after a
+      // mark, CR LF.
+      {"as PowerShell saves it", "\xff\xfe" + utf16_of(edited.substr(3), true)},
+  };
+  std::vector<std::string> replay = zeph_nopause();
+  replay.push_back("--strict");
+  for (const auto& c : cases) {
+    write_file("VOXA.CFG", example_file);
+    child_result result = run_child(replay, c.bytes, directory_);
+    EXPECT_EQ(result.status, 0) << c.name << ": " << result.error;
+    EXPECT_BYTES_EQ(read_file("VOXA.CFG"), expected) << c.name;
+    EXPECT_BYTES_EQ(read_file("VOXA.CFG.bak"), example_file) << c.name;
+  }
+}
+
 TEST_F(ZephTest, AnAnswerWithANulByteIsRefusedWhole) {
   const std::string refused = "\a\tAnswer has a NUL byte!\n";
   const std::string question = "\nName of Configuration file to DELETE: ";
