@@ -170,11 +170,14 @@ struct command_line {
   const char* first_operand = nullptr;
 };
 
+// Sets what the program does, which no later argument changes.
 void decide(command_line& line, option_action action) {
   line.options.action = action;
   line.decided = true;
 }
 
+// Decides to refuse argument, for why; with, for a conflict, is the earlier
+// option that it does not go with.
 void refuse(command_line& line, option_refusal why, const char* argument,
             const char* with = nullptr) {
   decide(line, option_action::refuse);
@@ -227,9 +230,10 @@ void take_version(command_line& line, const char* /*value*/) {
   decide(line, option_action::version);
 }
 
+// An option of the command line.
 struct option_row {
-  const char* name;
-  bool takes_value;
+  const char* name;  // as it is typed, whole: no abbreviation is taken
+  bool takes_value;  // after '=' or as the next argument
   option_use use;
   option_effect take;
 };
@@ -455,7 +459,8 @@ int next_file(const program_options& options, int index) {
     if (i > options.options_end) return i;
     if (i == options.options_end) continue;
     const char* argument = options.arguments[i];
-    if (!is(argument, "--check") && !is(argument, "--answers")) return i;
+    const option_row* row = row_named(argument, std::strlen(argument));
+    if (row == nullptr || row->use != option_use::files) return i;
   }
   return options.argument_count;
 }
