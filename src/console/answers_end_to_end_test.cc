@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,37 @@ TEST_F(ZephTest, APipedRunWatchedOnATerminalShowsItsAnswers) {
         << c.name;
     fs::remove(path("W.CFG"));
   }
+}
+
+// Returns answers without a byte-order mark, carriage returns and the
+// spaces that end a line, as an editor may trim them.
+std::string trimmed_answers(std::string answers) {
+  if (answers.rfind("\xef\xbb\xbf", 0) == 0) answers.erase(0, 3);
+  std::string result;
+  for (char c : answers) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      while (!result.empty() && result.back() == ' ') result.pop_back();
+    }
+    result += c;
+  }
+  return result;
+}
+
+TEST_F(ZephTest, TheAnswerExampleIsWhatAnswersWritesOfItsFile) {
+  std::ifstream stream(ZEPH_ANSWERS_EXAMPLE, std::ios::binary);
+  const std::string example(std::istreambuf_iterator<char>(stream), {});
+  ASSERT_FALSE(example.empty()) << ZEPH_ANSWERS_EXAMPLE;
+  std::vector<std::string> replay = zeph_nopause();
+  replay.push_back("--strict");
+  child_result made = run_child(replay, example, directory_);
+  EXPECT_EQ(made.status, 0) << made.error;
+  EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG"), example_file);
+  std::vector<std::string> answers = zeph_nopause();
+  answers.insert(answers.end(), {"--answers", "EXAMPLE.CFG"});
+  child_result answered = run_child(answers, "", directory_);
+  EXPECT_EQ(answered.status, 0) << answered.error;
+  EXPECT_BYTES_EQ(trimmed_answers(answered.output), example);
 }
 
 TEST_F(ZephTest, UnderWineAnswersNotepadAndPowerShellSaveBackWriteTheFile) {
