@@ -62,7 +62,7 @@ std::size_t next_special = unknown;
 // look for them.
 std::size_t plain_end = 0;
 
-// What read_line found, the worst first when a line has several faults.
+// What a line read came to, the worst first when a line has several faults.
 enum class line_result {
   answer,
   none,  // the input ended before anything of a line
@@ -206,9 +206,12 @@ bool take_span(std::size_t begin, std::size_t span, char* line,
 }
 
 // Takes the next line into buffer when it lies whole in pending, begins
-// with label, and holds nothing to drop or to refuse, as nearly every line
-// of an answer file does; the answer is what follows the label. Sets *taken
-// to its length. Returns false, having taken nothing, for any other line.
+// with label when labelled, and holds nothing to drop or to refuse, as
+// nearly every line of an answer file does; the answer is what follows the
+// label. Sets *taken to its length. Returns false, having taken nothing,
+// for any other line. A bare file's lines, millions of them, pass no test
+// of a label.
+template <bool labelled>
 bool take_plain_line(answer_buffer& buffer, std::string_view label,
                      std::size_t* taken) {
   std::size_t begin = pending_start;
@@ -219,7 +222,7 @@ bool take_plain_line(answer_buffer& buffer, std::string_view label,
   std::size_t line_end =
       static_cast<std::size_t>(static_cast<const char*>(line_feed) - pending);
   std::size_t length = line_end - begin;
-  if (!label.empty()) {
+  if (labelled) {
     // The prompt's own bytes against the line's: no copy, no search.
     if (length < label.size() ||
         std::memcmp(pending + begin, label.data(), label.size()) != 0) {
@@ -242,7 +245,7 @@ bool take_plain_line(answer_buffer& buffer, std::string_view label,
   return true;
 }
 
-// What read_line met in a line so far.
+// What reading a line met in it so far.
 struct line_faults {
   bool seen_any;  // anything of a line, if only its line feed
   bool too_long;
@@ -375,17 +378,23 @@ std::string_view label_carried(const char* line, std::size_t size) {
 }
 
 // Reads one line into buffer without its carriage returns and line feed, and
-// sets *taken to its length: from a labelled answer file, the answer after
-// label. When the line cannot be taken, buffer holds what of it fits.
-line_result read_line(answer_buffer& buffer, std::string_view prompt,
-                      std::string_view label, std::size_t* taken) {
-  if (labels != labelling::undecided && take_plain_line(buffer, label, taken)) {
+// sets *taken to its length. When the line cannot be taken, buffer holds
+// what of it fits.
+line_result read_bare_line(answer_buffer& buffer, std::string_view prompt,
+                           std::size_t* taken) {
+  if (take_plain_line<false>(buffer, {}, taken)) return line_result::answer;
+  line_faults faults = read_whole_line(buffer, longest_answer, prompt, taken);
+  buffer[*taken] = '\0';
+  return result_of(faults);
+}
+
+// read_bare_line for a file that is labelled, or may be at its first line:
+// the answer is what follows label, the label of prompt.
+line_result read_labelled_line(answer_buffer& buffer, std::string_view prompt,
+                               std::string_view label, std::size_t* taken) {
+  if (labels == labelling::labelled &&
+      take_plain_line<true>(buffer, label, taken)) {
     return line_result::answer;
-  }
-  if (labels == labelling::bare) {
-    line_faults faults = read_whole_line(buffer, longest_answer, prompt, taken);
-    buffer[*taken] = '\0';
-    return result_of(faults);
   }
   // Room for the longest label and the longest answer behind it.
   char line[longest_label + longest_answer];
@@ -558,9 +567,8 @@ void show_answer(const char* line, std::size_t length) {
 line_result take_line(answer_buffer& buffer, std::string_view prompt,
                       line_completer completer, std::size_t* taken) {
   if (!editing) {
-    std::string_view label =
-        labels == labelling::bare ? std::string_view() : answer_label(prompt);
-    return read_line(buffer, prompt, label, taken);
+    if (labels == labelling::bare) return read_bare_line(buffer, prompt, taken);
+    return read_labelled_line(buffer, prompt, answer_label(prompt), taken);
   }
   return edit_answer(buffer, prompt, completer, taken);
 }
