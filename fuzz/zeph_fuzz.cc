@@ -23,6 +23,13 @@
 // the run ended at the menu, each file is read back: it checks with no
 // error, and its answers write it again.
 //
+// With --strict and the typing not at a terminal, each command is all or
+// nothing: however a run ends (its event among the ends), the files hold
+// just what they held at the last wait with no configuration file open, and
+// a disk that fills ends the run where a write is first seen to fail, which
+// the reads decide: then only the files and the end must be the same in
+// every splitting.
+//
 // The input: 8 header bytes, then the typing (missing header bytes count as
 // 0):
 //   byte 0     bits 0-2, the event: 1 an interrupt that read N reports;
@@ -33,7 +40,7 @@
 //              Bit 4: the disk fills after 37 times byte 3 plus 1 bytes, in
 //              every run, so that writes fail in the middle of a line.
 //              Bit 5, with bit 3: the program reads the terminal's keys and
-//              edits the line itself.
+//              edits the line itself. Bit 6: --strict, in every run.
 //   bytes 1-2  N - 1, little-endian.
 //   byte 3     the seed of the drawn read sizes.
 //   byte 4     the first line of the typing to repeat, counting from 0;
@@ -55,6 +62,7 @@
 
 #include "config/format.h"
 #include "config/reader.h"
+#include "config/writer.h"
 #include "console/prompt.h"
 #include "dialogs/answers_for_file.h"
 #include "testing/bytes.h"
@@ -85,6 +93,7 @@ struct session {
   event_kind event = event_kind::none;
   bool terminal = false;
   bool reads_keys = false;
+  bool strict = false;
   // The bytes the disk takes, or 0 when it does not fill.
   std::size_t disk_room = 0;
   int n = 1;
@@ -132,6 +141,7 @@ session decode(const std::uint8_t* data, std::size_t size) {
                                      : event_kind::none;
   s.terminal = (header[0] & 8) != 0;
   s.reads_keys = s.terminal && (header[0] & 0x20) != 0;
+  s.strict = (header[0] & 0x40) != 0;
   s.n = 1 + (header[1] | header[2] << 8);
   s.seed = header[3];
   if ((header[0] & 0x10) != 0) s.disk_room = 37u * header[3] + 1;
@@ -215,28 +225,6 @@ void check_file(const std::string& name, const std::string& content,
   }
 }
 
-// The bytes the disk of every run takes, or 0 when it does not fill.
-std::size_t disk_room = 0;
-
-// Runs the program on console in a fresh file system, with on_wait called
-// at each wait, and checks what the run left.
-session_result run(fake_console console, bool record_screen,
-                   std::function<void()> on_wait) {
-  // Copies of a long screen at thousands of pauses would take all the time.
-  console.keep_screens_at_pauses = false;
-  fake_files_reset();
-  if (disk_room != 0) fake_set_room(disk_room);
-  session_watch watch;
-  watch.record_output = record_screen;
-  watch.on_wait = std::move(on_wait);
-  session_result result = run_program(console, watch);
-  if (!result.problems.empty()) fail("a run went wrong", result.problems);
-  for (const auto& file : result.files) {
-    check_file(file.first, file.second, console.terminal);
-  }
-  return result;
-}
-
 std::string files_difference(const file_map& a, const file_map& b) {
   for (const auto& file : a) {
     auto other = b.find(file.first);
@@ -249,6 +237,52 @@ std::string files_difference(const file_map& a, const file_map& b) {
     if (a.count(file.first) == 0) return file.first + " only in the second";
   }
   return "";
+}
+
+// The bytes the disk of every run takes, or 0 when it does not fill.
+std::size_t disk_room = 0;
+// Whether every run has --strict, and whether its commands are all or
+// nothing: --strict, with the typing not at a terminal.
+bool strict_runs = false;
+bool all_or_nothing = false;
+
+// The files as they stood at the last wait with no configuration file open,
+// kept by note_closed_wait.
+file_map closed_files;
+
+// Called at each wait of a run: keeps the files when none is open.
+void note_closed_wait() {
+  if (config_file == nullptr) closed_files = fake_files();
+}
+
+// Fails unless the files are those of the last wait with no configuration
+// file open, as every end of an all or nothing run leaves them.
+void expect_as_when_closed(const file_map& files, const std::string& when) {
+  if (files != closed_files) {
+    fail("a command that did not finish changed a file " + when,
+         files_difference(closed_files, files));
+  }
+}
+
+// Runs the program on console in a fresh file system, with on_wait called
+// at each wait, and checks what the run left.
+session_result run(fake_console console, bool record_screen,
+                   std::function<void()> on_wait) {
+  // Copies of a long screen at thousands of pauses would take all the time.
+  console.keep_screens_at_pauses = false;
+  fake_files_reset();
+  if (disk_room != 0) fake_set_room(disk_room);
+  session_watch watch;
+  watch.record_output = record_screen;
+  watch.on_wait = std::move(on_wait);
+  watch.options.strict = strict_runs;
+  closed_files.clear();
+  session_result result = run_program(console, watch);
+  if (!result.problems.empty()) fail("a run went wrong", result.problems);
+  for (const auto& file : result.files) {
+    check_file(file.first, file.second, console.terminal);
+  }
+  return result;
 }
 
 // What the operator is told, once per file, at the first question after a
@@ -301,11 +335,14 @@ std::string without_write_failure_lines(const std::string& errors) {
 // Fails unless a and b ended alike; the screens only when with_screen.
 void expect_same(const session_result& a, const session_result& b,
                  bool with_screen, const std::string& runs) {
+  // A run that ends at the first failed write ends where the reads let it
+  // be seen.
+  bool ends_where_seen = strict_runs && disk_room != 0;
   int a_told = 0;
   int b_told = 0;
   std::string a_screen = without_write_failures(a.output, &a_told);
   std::string b_screen = without_write_failures(b.output, &b_told);
-  if (with_screen && a_screen != b_screen) {
+  if (with_screen && !ends_where_seen && a_screen != b_screen) {
     fail("the screen differs between " + runs,
          bytes_difference(a_screen, b_screen));
   }
@@ -314,13 +351,14 @@ void expect_same(const session_result& a, const session_result& b,
   // the last file's failure may be first seen as the program ends, and is
   // told on standard error alone.
   int told_apart = a_told > b_told ? a_told - b_told : b_told - a_told;
-  if (with_screen && told_apart > (a.returned && b.returned ? 0 : 1)) {
+  if (with_screen && !ends_where_seen &&
+      told_apart > (a.returned && b.returned ? 0 : 1)) {
     fail("a failed write is told a different number of times between " + runs,
          std::to_string(a_told) + " and " + std::to_string(b_told));
   }
   std::string a_errors = without_write_failure_lines(a.error);
   std::string b_errors = without_write_failure_lines(b.error);
-  if (a_errors != b_errors) {
+  if (!ends_where_seen && a_errors != b_errors) {
     fail("standard error differs between " + runs,
          bytes_difference(a_errors, b_errors));
   }
@@ -381,9 +419,12 @@ void check_event(const session& s, fake_console console,
   int waits = 0;
   bool taken = false;
   file_map snapshot;
+  file_map closed_at_event;
   session_result ended = run(console, false, [&] {
+    if (waits <= target) note_closed_wait();
     if (waits++ == target) {
       snapshot = fake_files();
+      closed_at_event = closed_files;
       taken = true;
     }
   });
@@ -401,6 +442,11 @@ void check_event(const session& s, fake_console console,
   }
   if (!ended.by_interrupt) {
     fail("no end by interrupt", "status " + std::to_string(ended.status));
+  }
+  if (all_or_nothing) {
+    closed_files = closed_at_event;
+    expect_as_when_closed(ended.files, "before the interrupt");
+    return;
   }
   // One change is the operator's due: an Add interrupted before its
   // confirmation removes the empty file that its own open made, since the
@@ -477,6 +523,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   session s = decode(data, size);
   disk_room = s.disk_room;
+  strict_runs = s.strict;
+  all_or_nothing = s.strict && !s.terminal;
   fake_console console;
   console.input = s.typed;
   console.terminal = s.terminal;
@@ -495,8 +543,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   session_result by_bytes = run(bytes, true, nullptr);
   // The drawn splitting is also the event's run without the event.
   wait_log log;
-  session_result by_drawn =
-      run(drawn, true, [&log] { log.push_back(fake_pauses()); });
+  session_result by_drawn = run(drawn, true, [&log] {
+    log.push_back(fake_pauses());
+    note_closed_wait();
+  });
+  if (all_or_nothing) expect_as_when_closed(by_drawn.files, "at its end");
   expect_same(by_whole, by_bytes, true, "whole reads and one byte a read");
   expect_same(by_whole, by_drawn, true, "whole reads and drawn sizes");
 

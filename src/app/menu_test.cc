@@ -112,12 +112,14 @@ TEST(CommandLoopTest, AnInputThatCannotBeReadEndsWithStatusOne) {
     const char* typed;
     int fail_at_read;
     std::string file;  // what A.CFG holds at the end
+    const char* told;  // before the reason
   } cases[] = {
-      {"at the menu", "", 1, "(none)"},
+      {"at the menu", "", 1, "(none)", ""},
       // The first read looks for a byte-order mark, the second takes the
       // rest.
       {"inside a command, the file closed with what it holds", "1\nA.CFG\n3\n",
-       3, "SYSTEM      = WILDCAT3\r\n"},
+       3, "SYSTEM      = WILDCAT3\r\n",
+       "zeph: A.CFG holds an unfinished Create\n"},
   };
   for (const auto& c : cases) {
     fake_files_reset();
@@ -127,8 +129,9 @@ TEST(CommandLoopTest, AnInputThatCannotBeReadEndsWithStatusOne) {
     session_result outcome = run_program(console);
     EXPECT_FALSE(outcome.returned) << c.name;
     EXPECT_EQ(outcome.status, 1) << c.name;
-    EXPECT_BYTES_EQ(outcome.error,
-                    "zeph: cannot read the answers: Is a directory\n")
+    EXPECT_BYTES_EQ(
+        outcome.error,
+        std::string(c.told) + "zeph: cannot read the answers: Is a directory\n")
         << c.name;
     auto found = outcome.files.find("A.CFG");
     EXPECT_BYTES_EQ(found == outcome.files.end() ? "(none)" : found->second,

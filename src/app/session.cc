@@ -18,19 +18,9 @@ bool strict_answers = false;
 // it from the exit status, whenever the program ends.
 bool answer_refused = false;
 
-// Closes the configuration file if one is open; says so on standard error,
-// naming it, when a file of the session could not be written whole, so that
-// whoever ran the program hears of it however the program ends. Returns
-// what the close returned.
-file_status close_open_file() {
-  file_status status = close_config_file_at_end();
-  if (const char* name = unwritten_config_file()) {
-    write_error("zeph: ");
-    write_error(name);
-    write_error(": the configuration file could not be written\n");
-  }
-  return status;
-}
+// Closes the configuration file if one is open, as a command ends before
+// its end. Returns what the close returned.
+file_status close_open_file() { return close_config_file_at_end(); }
 
 // Returns true when a person sees the screen, typing at a terminal or
 // watching answers from a file go by on one.
@@ -45,6 +35,8 @@ bool on_terminal() {
   // end. On a terminal the cursor goes to a line of its own.
   if (on_terminal()) system_write_line_break_at_interrupt();
   close_open_file();
+  // Whoever ran the program hears what became of the file however it ends.
+  tell_config_file_left();
   terminal_restore_modes();
   system_exit_by_interrupt();
 }
@@ -69,7 +61,9 @@ void hand_over_before_waiting() {
   flush_screen();
   // A signal that arrives while the last write waits ends the program, as
   // it does any wait.
-  if (close_open_file() == file_status::interrupted) {
+  file_status closed = close_open_file();
+  tell_config_file_left();
+  if (closed == file_status::interrupted) {
     terminal_restore_modes();
     system_exit_by_interrupt();
   }
@@ -89,7 +83,9 @@ void hand_over_before_waiting() {
 [[noreturn]] void end_session_at_read_failure(const char* reason) {
   if (on_terminal()) write_text("\n");
   flush_screen();
-  if (close_open_file() == file_status::interrupted) {
+  file_status closed = close_open_file();
+  tell_config_file_left();
+  if (closed == file_status::interrupted) {
     terminal_restore_modes();
     system_exit_by_interrupt();
   }
@@ -107,6 +103,7 @@ void hand_over_before_waiting() {
   answer_refused = true;
   flush_screen();
   file_status status = close_open_file();
+  tell_config_file_left();
   terminal_restore_modes();
   if (status == file_status::interrupted) system_exit_by_interrupt();
   system_exit(1);
@@ -131,7 +128,8 @@ void set_session_hooks(bool strict) {
   command_running = false;
   strict_answers = strict;
   answer_refused = false;
-  start_dialog_file();
+  // A replay that nobody watches is all or nothing, command by command.
+  start_dialog_file(strict && !system_input_is_terminal());
   console_hooks hooks{};
   hooks.app_before_waiting = hand_over_before_waiting;
   hooks.app_before_question = tell_write_failure;

@@ -10,9 +10,15 @@
 // can wait for a slow file (a FIFO) and still be ended by an interrupt, and
 // so that only whole lines are handed over.
 struct config_stream {
+  // The file the lines go to, and the named one it replaces; what the open
+  // found: a regular file can be read, cut and synced.
+  config_output output;
   os_file file;
-  // What the open found: a regular file can be read, cut and synced.
   output_file_facts facts;
+  config_changes changes;
+  // Of a file that Add writes to all or nothing: where its lines began,
+  // after the Ctrl-Z bytes that fix_the_end cut from its end.
+  std::uint64_t added_from;
   // True until the first lines go to an existing file that Add writes to:
   // its end is looked at first (see fix_the_end).
   bool end_unchecked;
@@ -100,6 +106,7 @@ void fix_the_end(config_stream& stream) {
     stream.failed = true;
     return;
   }
+  stream.added_from = size;
   stream.whole_size = size;
   if (last == '\n') return;
   // A lone carriage return lacks only its line feed.
@@ -210,31 +217,39 @@ bool sync_all(config_stream& stream) {
 }  // namespace
 
 file_status open_config_file_named(const file_name& name, open_mode mode,
-                                   open_failure* failure) {
+                                   open_failure* failure,
+                                   config_changes changes) {
   std::size_t length = std::strlen(name.text);
-  os_file file = 0;
-  output_file_facts facts{};
+  config_output& output = open_stream.output;
+  output.facts = {};
   file_status status = file_status::failed;
   // The system's words for an empty name differ; no call needs to be made.
   if (length == 0) {
-    facts.failure = open_failure::no_name;
+    output.facts.failure = open_failure::no_name;
   } else if (length < sizeof open_stream.name) {
-    status = open_config_output(name, mode, &file, &facts);
+    status = open_config_output(name, mode,
+                                changes == config_changes::all_or_nothing
+                                    ? create_kind::replacement
+                                    : create_kind::in_place,
+                                &output);
   } else {
-    facts.failure = open_failure::too_long;
+    output.facts.failure = open_failure::too_long;
   }
-  if (failure != nullptr) *failure = facts.failure;
+  if (failure != nullptr) *failure = output.facts.failure;
   if (status != file_status::done) return status;
-  open_stream.file = file;
-  open_stream.facts = facts;
-  open_stream.end_unchecked =
-      mode == open_mode::append && facts.regular && facts.size > 0;
+  open_stream.file = output.file;
+  open_stream.facts = output.facts;
+  open_stream.changes = changes;
+  open_stream.added_from = output.facts.size;
+  open_stream.end_unchecked = mode == open_mode::append &&
+                              output.facts.regular && output.facts.size > 0;
   open_stream.failed = false;
   // Create has emptied or made the file already; Add changes nothing yet,
   // but the entry of a file that its open made must last a power cut too.
-  open_stream.unsynced = mode == open_mode::write;
-  open_stream.folder_unsynced = facts.created;
-  open_stream.whole_size = facts.size;
+  // A replacement is synced, and its entry, when it takes the file's place.
+  open_stream.unsynced = mode == open_mode::write && !output.replacing;
+  open_stream.folder_unsynced = output.facts.created && !output.replacing;
+  open_stream.whole_size = output.replacing ? 0 : output.facts.size;
   std::memcpy(open_stream.name, name.text, length + 1);
   open_stream.origin = name.origin;
   open_stream.used = 0;
@@ -258,7 +273,9 @@ file_status put_block_start_line(const config_key& key, const char* value,
 
 file_status sync_config_file() {
   config_stream& stream = *config_file;
-  if (stream.failed || sync_all(stream)) return file_status::done;
+  if (stream.failed || stream.output.replacing || sync_all(stream)) {
+    return file_status::done;
+  }
   stream.failed = true;
   return file_status::failed;
 }
@@ -267,9 +284,69 @@ bool config_file_failed() { return config_file->failed; }
 
 const char* config_file_name() { return config_file->name; }
 
-file_status close_config_file() {
+bool config_file_created() { return config_file->facts.created; }
+
+bool config_file_replacing() { return config_file->output.replacing; }
+
+bool config_file_backed_up() { return config_file->output.backed_up; }
+
+namespace {
+
+// Sets *left, when given, to what.
+void leave(config_left* left, config_left what) {
+  if (left != nullptr) *left = what;
+}
+
+// Cuts away what Add wrote to a regular file and puts back the Ctrl-Z
+// bytes that it cut from the file's end. Returns true when the file holds
+// what it held at the open, synced.
+bool restore_added_file(config_stream& stream) {
+  if (!resize_output_file(stream.file, stream.added_from)) return false;
+  char bytes[512];
+  std::memset(bytes, end_of_file_byte, sizeof bytes);
+  for (std::uint64_t missing = stream.facts.size - stream.added_from;
+       missing > 0;) {
+    std::size_t piece = missing < sizeof bytes
+                            ? static_cast<std::size_t>(missing)
+                            : sizeof bytes;
+    std::size_t written = 0;
+    if (write_output_file(stream.file, bytes, piece, &written) !=
+        file_status::done) {
+      return false;
+    }
+    missing -= piece;
+  }
+  return sync_output_file(stream.file);
+}
+
+}  // namespace
+
+file_status close_config_file(config_left* left) {
   config_stream& stream = *config_file;
+  leave(left, config_left::as_written);
   file_status status = hand_over_config_lines();
+  if (stream.output.replacing) {
+    config_file = nullptr;
+    const file_name name{stream.name, stream.origin};
+    if (status != file_status::done || stream.failed) {
+      discard_config_output(name, stream.output);
+      leave(left, config_left::unchanged);
+      return status == file_status::interrupted ? status : file_status::failed;
+    }
+    switch (replace_config_output(name, stream.output)) {
+      case replace_result::replaced:
+        return file_status::done;
+      case replace_result::unchanged:
+        leave(left, config_left::unchanged);
+        break;
+      case replace_result::backup_only:
+        leave(left, config_left::backup_changed);
+        break;
+      case replace_result::not_durable:
+        break;
+    }
+    return file_status::failed;
+  }
   // An interrupt in this last write (a FIFO that stopped reading) leaves the
   // rest unwritten; the program ends all the same, by the interrupt.
   bool written =
@@ -280,12 +357,37 @@ file_status close_config_file() {
   return written && closed ? file_status::done : file_status::failed;
 }
 
+file_status undo_config_file(config_left* left) {
+  config_stream& stream = *config_file;
+  if (stream.changes == config_changes::as_put) return close_config_file(left);
+  leave(left, config_left::unchanged);
+  if (stream.output.replacing || stream.facts.created) {
+    abandon_config_file();
+    return file_status::done;
+  }
+  // A file whose end is still to be looked at has had nothing written; one
+  // that is not regular cannot be cut back.
+  bool restored = stream.facts.regular
+                      ? stream.end_unchecked || restore_added_file(stream)
+                      : stream.whole_size == 0;
+  bool closed = close_output_file(stream.file);
+  config_file = nullptr;
+  if (restored && closed) return file_status::done;
+  leave(left, config_left::not_restored);
+  return file_status::failed;
+}
+
 void abandon_config_file() {
   config_stream& stream = *config_file;
   config_file = nullptr;
+  const file_name name{stream.name, stream.origin};
+  if (stream.output.replacing) {
+    discard_config_output(name, stream.output);
+    return;
+  }
   // The file its open made, not whatever the name holds by now.
   if (stream.facts.created) {
-    close_and_remove_output_file(stream.file, {stream.name, stream.origin});
+    close_and_remove_output_file(stream.file, name);
   } else {
     close_output_file(stream.file);
   }

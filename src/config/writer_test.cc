@@ -228,4 +228,124 @@ TEST(ConfigFileTest, AnAbandonedFileIsRemovedOnlyWhenTheOpenMadeIt) {
   }
 }
 
+// Returns the file that name holds, or "(none)".
+std::string file(const std::string& name) {
+  auto found = fake_files().find(name);
+  return found == fake_files().end() ? "(none)" : found->second;
+}
+
+TEST(ConfigFileTest, AnAddUndoneHoldsTheBytesItsOpenFound) {
+  const struct {
+    const char* name;
+    bool there;
+    std::string before;
+    std::size_t room;  // the disk's room, 0 for no limit
+  } cases[] = {
+      {"whole lines", true, "A\r\n", 0},
+      {"a Ctrl-Z at the end", true, "A\r\n\x1a", 0},
+      {"more Ctrl-Z than a piece of the look and of the put back", true,
+       "A\r\n" + std::string(1500, '\x1a'), 0},
+      {"a last line without its line end", true, "A", 0},
+      {"a last line with its carriage return only", true, "A\r", 0},
+      {"only Ctrl-Z", true, "\x1a\x1a", 0},
+      {"an empty file", true, "", 0},
+      {"a file the open made", false, "", 0},
+      {"a disk that filled in a line", true, "A\r\n\x1a", 40},
+  };
+  for (const auto& c : cases) {
+    const std::string& before = c.before;
+    fake_files_reset();
+    if (c.there) fake_put_file("ADD.CFG", before);
+    if (c.room != 0) fake_set_room(c.room);
+    config_left left = config_left::as_written;
+    session_result run = run_call({}, [&] {
+      ASSERT_EQ(open_config_file_named({"ADD.CFG", name_origin::bytes},
+                                       open_mode::append, nullptr,
+                                       config_changes::all_or_nothing),
+                file_status::done);
+      for (int i = 0; i < 3; ++i) {
+        put_block_start_line(key_conf, "12", 2);
+        put_setting_line(key_hubnum, "34");
+      }
+      hand_over_and_sync();
+      // The lines reach the file as they are put, Ctrl-Z cut.
+      EXPECT_NE(file("ADD.CFG"), before) << c.name;
+      EXPECT_EQ(undo_config_file(&left), file_status::done) << c.name;
+    });
+    EXPECT_EQ(run.problems, "") << c.name;
+    EXPECT_EQ(left, config_left::unchanged) << c.name;
+    EXPECT_BYTES_EQ(file("ADD.CFG"), c.there ? before : "(none)") << c.name;
+  }
+}
+
+TEST(ConfigFileTest, ACreateAllOrNothingChangesTheFileOnlyAtItsClose) {
+  const std::string old = "SYSTEM      = WILDCAT2\r\nATTLIMIT    = 0\r\n";
+  const std::string lines = std::string(key_system) + "WILDCAT3\r\n";
+  const struct {
+    const char* name;
+    void (*fault)();
+    config_left left;
+    bool there;   // VOXA.CFG and an older backup there before
+    bool undone;  // the session ends before the close
+  } cases[] = {
+      {"closed", nullptr, config_left::as_written, true, false},
+      {"closed, no file before", nullptr, config_left::as_written, false,
+       false},
+      {"undone", nullptr, config_left::unchanged, true, true},
+      {"undone, no file before", nullptr, config_left::unchanged, false, true},
+      {"a sync that fails at the close", fake_fail_syncs,
+       config_left::unchanged, true, false},
+      {"a backup that cannot be replaced",
+       [] { fake_hold_lock("VOXA.CFG.bak"); }, config_left::unchanged, true,
+       false},
+      {"a file that cannot be replaced",
+       [] { fake_refuse_renames_over("VOXA.CFG"); },
+       config_left::backup_changed, true, false},
+  };
+  for (const auto& c : cases) {
+    fake_files_reset();
+    if (c.there) {
+      fake_put_file("VOXA.CFG", old);
+      fake_put_file("VOXA.CFG.bak", "OLDER");
+    }
+    config_left left = config_left::as_written;
+    file_status closed = file_status::done;
+    session_result run = run_call({}, [&] {
+      ASSERT_EQ(open_config_file_named({"VOXA.CFG", name_origin::bytes},
+                                       open_mode::write, nullptr,
+                                       config_changes::all_or_nothing),
+                file_status::done)
+          << c.name;
+      EXPECT_TRUE(config_file_replacing()) << c.name;
+      put_setting_line(key_system, "WILDCAT3");
+      EXPECT_EQ(hand_over_and_sync(), file_status::done) << c.name;
+      EXPECT_BYTES_EQ(file("VOXA.CFG.new.tmp"), lines) << c.name;
+      EXPECT_BYTES_EQ(file("VOXA.CFG"), c.there ? old : "") << c.name;
+      EXPECT_BYTES_EQ(file("VOXA.CFG.bak"), c.there ? "OLDER" : "(none)")
+          << c.name;
+      if (c.fault != nullptr) c.fault();
+      closed = c.undone ? undo_config_file(&left) : close_config_file(&left);
+    });
+    EXPECT_EQ(run.problems, "") << c.name;
+    EXPECT_EQ(left, c.left) << c.name;
+    bool replaced = c.left == config_left::as_written;
+    EXPECT_EQ(closed,
+              replaced || c.undone ? file_status::done : file_status::failed)
+        << c.name;
+    const char* none = "(none)";
+    EXPECT_BYTES_EQ(file("VOXA.CFG"), replaced  ? lines
+                                      : c.there ? old
+                                                : none)
+        << c.name;
+    EXPECT_BYTES_EQ(
+        file("VOXA.CFG.bak"),
+        c.left == config_left::backup_changed || (replaced && c.there) ? old
+        : c.there                                                      ? "OLDER"
+                                                                       : none)
+        << c.name;
+    EXPECT_EQ(file("VOXA.CFG.new.tmp"), none) << c.name;
+    EXPECT_EQ(file("VOXA.CFG.bak.tmp"), none) << c.name;
+  }
+}
+
 }  // namespace

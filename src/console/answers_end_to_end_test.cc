@@ -148,16 +148,17 @@ TEST_F(ZephTest, AnAnswerFileThatGoesWrongSaysSoAndStrictStopsIt) {
                       "\n\t\aError: Can't open file for writing!\n");
 }
 
-TEST_F(ZephTest, StrictClosesTheOpenFileWithWhatItHolds) {
+TEST_F(ZephTest, StrictLeavesNoFileOfACreateThatStopped) {
   std::vector<std::string> command = zeph_nopause();
   command.push_back("--strict");
   child_result result =
       run_child(command, "1\nS.CFG\n3\nW\nQ\nR\n9\n3\ny\n", directory_);
   EXPECT_EQ(result.status, 1);
-  EXPECT_BYTES_EQ(result.error, "zeph: line 7: Invalid Choice!\n");
-  EXPECT_BYTES_EQ(read_file("S.CFG"),
-                  "SYSTEM      = WILDCAT3\r\nWORK        = W\r\n"
-                  "QWKDIR      = Q\r\nREPDIR      = R\r\n");
+  EXPECT_BYTES_EQ(result.error,
+                  "zeph: line 7: Invalid Choice!\n"
+                  "zeph: S.CFG was not made (the replay stopped at line 7)\n");
+  EXPECT_FALSE(exists("S.CFG"));
+  EXPECT_FALSE(exists("S.CFG.new.tmp"));
 }
 
 TEST_F(ZephTest, APipedRunWatchedOnATerminalShowsItsAnswers) {

@@ -91,7 +91,9 @@ TEST_F(ZephTest, AnAnswerNotInTheFilesEncodingIsRefusedOnStandardError) {
                        "page 437 lacks!\n");
   EXPECT_BYTES_EQ(result.error,
                   "zeph: line 14: the line is not valid UTF-8, the encoding "
-                  "that the file's first character beyond ASCII chose\n");
+                  "that the file's first character beyond ASCII chose\n"
+                  "zeph: EXAMPLE.CFG was not made (the replay stopped at line "
+                  "14)\n");
 }
 
 TEST_F(ZephTest, AnEncodingNotOfferedIsAUsageError) {

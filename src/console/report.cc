@@ -61,6 +61,8 @@ void start_report() { lines_taken = 0; }
 
 void count_input_line() { ++lines_taken; }
 
+std::size_t input_lines_taken() { return lines_taken; }
+
 void tell_refusal(const char* text) {
   write_text(text);
   if (!system_input_is_terminal()) tell_error_output(text);

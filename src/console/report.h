@@ -5,12 +5,18 @@
 #ifndef ZEPH_CONSOLE_REPORT_H_
 #define ZEPH_CONSOLE_REPORT_H_
 
+#include <cstddef>
+
 // Starts counting the input's lines afresh. Called once at the start.
 void start_report();
 
 // Counts one line of input, taken by a question whether or not it was
 // refused.
 void count_input_line();
+
+// Returns the lines of input that the questions have taken so far: the
+// number of the last one.
+std::size_t input_lines_taken();
 
 // Queues text for the screen, the message of a refused or failed answer
 // (bell, tabs and line breaks as the screen shows them). When standard input

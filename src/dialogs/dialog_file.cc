@@ -1,5 +1,6 @@
 #include "dialogs/dialog_file.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "config/output_open.h"
@@ -24,6 +25,26 @@ bool failure_told = false;
 bool confirmation_due = false;
 // The name of the last file that could not be written whole, or "".
 char unwritten_name[backup_name_capacity] = "";
+// Whether each command's file is all or nothing (--strict with answers
+// that nobody watches), and the mode the open file was opened in.
+bool all_or_nothing = false;
+open_mode file_mode = open_mode::write;
+
+// What the end of a command before its end, or a replacement that failed,
+// left of its file, for the line on standard error that says so.
+enum class file_fate {
+  none,               // nothing to tell
+  unchanged,          // all or nothing: as it was
+  not_made,           // all or nothing: the file that its open made removed
+  not_replaced,       // all or nothing: as it was; the replacement failed
+  backup_copied,      // as not_replaced, but its backup is a copy of it
+  not_restored,       // all or nothing: it could not be put back
+  unfinished_create,  // a Create's lines so far, in place
+  unfinished_backed,  // the same, with the file before it as its backup
+  unfinished_add,     // an Add's lines so far, in place
+};
+file_fate fate = file_fate::none;
+char fate_name[backup_name_capacity] = "";
 
 // Copies name, which the open took only when it fits, into to.
 void copy_name(char (&to)[backup_name_capacity], const char* name) {
@@ -35,6 +56,30 @@ void copy_name(char (&to)[backup_name_capacity], const char* name) {
 
 // Notes that config_file could not be written whole.
 void note_unwritten() { copy_name(unwritten_name, config_file_name()); }
+
+// Notes what became of the file of that name, to be told.
+void note_fate(file_fate what, const char* name) {
+  fate = what;
+  copy_name(fate_name, name);
+}
+
+// Appends text to line as far as it fits with its NUL.
+template <std::size_t size>
+void append(char (&line)[size], const char* text) {
+  std::size_t used = std::strlen(line);
+  std::size_t length = std::strlen(text);
+  if (length > size - 1 - used) length = size - 1 - used;
+  std::memcpy(line + used, text, length);
+  line[used + length] = '\0';
+}
+
+// Appends the decimal digits of number to line.
+template <std::size_t size>
+void append_number(char (&line)[size], std::size_t number) {
+  char digits[24] = "";
+  *std::to_chars(digits, digits + sizeof digits - 1, number).ptr = '\0';
+  append(line, digits);
+}
 
 // Ends the program when status says that an interrupt arrived.
 inline void end_if_interrupted(file_status status) {
@@ -56,18 +101,22 @@ file_name answered_file_name(const char* text) {
                                              : name_origin::bytes};
 }
 
-void start_dialog_file() {
+void start_dialog_file(bool whole_commands) {
   failure_told = false;
   confirmation_due = false;
   unwritten_name[0] = '\0';
+  all_or_nothing = whole_commands;
+  fate = file_fate::none;
 }
 
 bool open_config_file(open_mode mode) {
   ask(prompt_of(question::file_name), complete_file_name);
   open_failure failure = open_failure::none;
-  file_status status =
-      open_config_file_named(answered_file_name(input_line), mode, &failure);
+  file_status status = open_config_file_named(
+      answered_file_name(input_line), mode, &failure,
+      all_or_nothing ? config_changes::all_or_nothing : config_changes::as_put);
   end_if_interrupted(status);
+  file_mode = mode;
   failure_told = false;
   confirmation_due = status == file_status::done && mode == open_mode::append;
   if (status == file_status::done) return true;
@@ -108,9 +157,25 @@ void tell_write_failure() {
 
 void finish_config_file() {
   bool told = failure_told;
-  file_status status = close_config_file_at_end();
+  char name[backup_name_capacity];
+  copy_name(name, config_file_name());
+  config_left left = config_left::as_written;
+  file_status status = close_config_file(&left);
   end_if_interrupted(status);
-  if (status == file_status::done || told) return;
+  if (status == file_status::done) return;
+  switch (left) {
+    case config_left::unchanged:
+      note_fate(file_fate::not_replaced, name);
+      break;
+    case config_left::backup_changed:
+      note_fate(file_fate::backup_copied, name);
+      break;
+    case config_left::as_written:
+    case config_left::not_restored:
+      copy_name(unwritten_name, name);
+      break;
+  }
+  if (told) return;
   tell_refusal("\n\t\aError: Can't write file!\n");
   pause_one_second();
 }
@@ -124,16 +189,98 @@ void decline_config_file() {
 
 file_status close_config_file_at_end() {
   if (config_file == nullptr) return file_status::done;
-  if (confirmation_due) {
-    decline_config_file();
-    return file_status::done;
-  }
   // The name goes with the stream.
   char name[backup_name_capacity];
   copy_name(name, config_file_name());
-  file_status status = close_config_file();
+  file_fate as_it_was =
+      config_file_created() ? file_fate::not_made : file_fate::unchanged;
+  if (confirmation_due) {
+    decline_config_file();
+    if (all_or_nothing) note_fate(as_it_was, name);
+    return file_status::done;
+  }
+  bool backed_up = config_file_backed_up();
+  config_left left = config_left::as_written;
+  file_status status = undo_config_file(&left);
+  switch (left) {
+    case config_left::unchanged:
+      note_fate(as_it_was, name);
+      return status;
+    case config_left::not_restored:
+      note_fate(file_fate::not_restored, name);
+      break;
+    case config_left::backup_changed:
+    case config_left::as_written:
+      if (status == file_status::done) {
+        note_fate(file_mode == open_mode::append ? file_fate::unfinished_add
+                  : backed_up                    ? file_fate::unfinished_backed
+                                                 : file_fate::unfinished_create,
+                  name);
+      }
+      break;
+  }
   if (status != file_status::done) copy_name(unwritten_name, name);
   return status;
+}
+
+void tell_config_file_left() {
+  file_fate told = fate;
+  fate = file_fate::none;
+  if (const char* name = unwritten_config_file()) {
+    // A file that stayed as it was is told so instead.
+    if (!(told != file_fate::none && told != file_fate::not_restored &&
+          std::strcmp(name, fate_name) == 0)) {
+      write_error("zeph: ");
+      write_error(name);
+      write_error(": the configuration file could not be written\n");
+    }
+  }
+  if (told == file_fate::none) return;
+  char line[2 * backup_name_capacity + 128] = "zeph: ";
+  append(line, fate_name);
+  switch (told) {
+    case file_fate::none:
+      break;
+    case file_fate::unchanged:
+      append(line, " is unchanged (the replay stopped at line ");
+      append_number(line, input_lines_taken());
+      append(line, ")");
+      break;
+    case file_fate::not_made:
+      append(line, " was not made (the replay stopped at line ");
+      append_number(line, input_lines_taken());
+      append(line, ")");
+      break;
+    case file_fate::not_replaced:
+      append(line, " is unchanged (its replacement could not take its place)");
+      break;
+    case file_fate::backup_copied:
+      append(line,
+             " is unchanged (its replacement could not take its place); ");
+      append(line, fate_name);
+      append(line, ".bak is a copy of it");
+      break;
+    case file_fate::not_restored:
+      append(line,
+             " could not be put back as it was (the replay stopped at "
+             "line ");
+      append_number(line, input_lines_taken());
+      append(line, ")");
+      break;
+    case file_fate::unfinished_create:
+      append(line, " holds an unfinished Create");
+      break;
+    case file_fate::unfinished_backed:
+      append(line, " holds an unfinished Create; the file before it is ");
+      append(line, fate_name);
+      append(line, ".bak");
+      break;
+    case file_fate::unfinished_add:
+      append(line, " holds an unfinished Add");
+      break;
+  }
+  append(line, "\n");
+  write_error(line);
 }
 
 const char* unwritten_config_file() {

@@ -16,8 +16,10 @@
 // its bytes is how the answer reader took them.
 file_name answered_file_name(const char* text);
 
-// Forgets the files that could not be written. Called once at start.
-void start_dialog_file();
+// Forgets the files that could not be written, and takes whether each
+// command's file is all or nothing (config/writer.h's all_or_nothing: with
+// --strict, for answers that nobody watches). Called once at start.
+void start_dialog_file(bool whole_commands = false);
 
 // Asks for the file's name and opens it in mode. Returns true when
 // config_file is open (in append mode, Add's, awaiting its confirmation:
@@ -64,9 +66,20 @@ void confirm_config_file();
 // removing it when its open made it.
 void decline_config_file();
 
-// Closes config_file if one is open, as the program ends. Returns what the
-// close returned, done when none was open.
+// Closes config_file if one is open, as the program ends before its
+// command's end: all or nothing, with the file as it was at the open;
+// otherwise with what its lines made of it. Returns what the close
+// returned, done when none was open.
 file_status close_config_file_at_end();
+
+// Tells on standard error, in one line for a file, what the end before a
+// command's end (close_config_file_at_end) or a replacement that failed
+// left of the command's file, in words an operator acts on: "zeph: NAME is
+// unchanged (the replay stopped at line N)", "zeph: NAME holds an
+// unfinished Create; the file before it is NAME.bak", ...; and names the
+// last file of the session that could not be written whole. Called as the
+// program ends.
+void tell_config_file_left();
 
 // Returns the name of the last configuration file of the session that
 // could not be written whole, or nullptr when every one was.

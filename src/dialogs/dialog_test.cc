@@ -773,7 +773,10 @@ TEST_F(DialogTest, EndOfInputAfterAnyAnswerKeepsExactlyTheLinesBeforeIt) {
       // Only the last answer brings the dialog to its end and the menu back.
       bool complete = cut == sweep_answers;
       EXPECT_EQ(result.status, complete ? 0 : 1) << "cut after " << cut;
-      EXPECT_BYTES_EQ(result.error, complete ? "" : ended_early)
+      // From the name's answer on, the file is what the Create left.
+      const std::string told =
+          cut >= 2 ? "zeph: SWEEP.CFG holds an unfinished Create\n" : "";
+      EXPECT_BYTES_EQ(result.error, complete ? "" : told + ended_early)
           << "cut after " << cut;
       EXPECT_BYTES_EQ(file("SWEEP.CFG"), sweep_file(cut))
           << "cut after " << cut;
@@ -793,7 +796,10 @@ TEST_F(DialogTest, AnInterruptTakesNoFurtherAnswerAndKeepsTheLinesBeforeIt) {
       (during_read ? console.signal_at_read : console.interrupt_at_read) = read;
       session_result result = run_console(console);
       EXPECT_TRUE(result.by_interrupt) << "after " << taken;
-      EXPECT_BYTES_EQ(result.error, "") << "after " << taken;
+      EXPECT_BYTES_EQ(
+          result.error,
+          taken >= 2 ? "zeph: SWEEP.CFG holds an unfinished Create\n" : "")
+          << "after " << taken;
       EXPECT_BYTES_EQ(file("SWEEP.CFG"), sweep_file(taken))
           << "after " << taken;
     }
@@ -931,8 +937,10 @@ TEST(AnswerFileTest, StrictEndsAtTheFirstRefusalBeforeTheNextAnswer) {
 TEST(AnswerFileTest, StrictAtAddsConfirmationLeavesNoFileItsOpenMade) {
   session_result result = run_answer_file("2\nNEW.CFG\nmaybe\ny\n", true);
   EXPECT_EQ(result.status, 1);
-  EXPECT_BYTES_EQ(result.error,
-                  "zeph: line 3: Invalid Response! Press Y or N.\n");
+  EXPECT_BYTES_EQ(
+      result.error,
+      "zeph: line 3: Invalid Response! Press Y or N.\n"
+      "zeph: NEW.CFG was not made (the replay stopped at line 3)\n");
   EXPECT_BYTES_EQ(file("NEW.CFG"), "(none)");
   // One that was there stays as it was.
   fake_files_reset();
@@ -960,27 +968,33 @@ TEST(AnswerFileTest, ALabelledLineOutOfStepEndsTheRunStrictOrNot) {
     session_result result = run_answer_file(labelled, strict);
     EXPECT_EQ(result.status, 1) << strict;
     EXPECT_FALSE(result.returned) << strict;
+    // Without --strict, every answer before it is a line of the file; with
+    // it, the Create made none.
     EXPECT_BYTES_EQ(result.error,
                     "zeph: line 6: this line answers \"QWK Directory:\", the "
-                    "question is \"REP Directory:\"\n")
+                    "question is \"REP Directory:\"\n" +
+                        std::string(strict ? "zeph: L.CFG was not made (the "
+                                             "replay stopped at line 6)\n"
+                                           : "zeph: L.CFG holds an unfinished "
+                                             "Create\n"))
         << strict;
-    // Without --strict, every answer before it is a line of the file.
-    if (!strict) {
-      EXPECT_BYTES_EQ(file("L.CFG"),
-                      "SYSTEM      = WILDCAT3\r\nWORK        = W\r\n"
-                      "QWKDIR      = Q\r\n");
-    }
+    EXPECT_BYTES_EQ(file("L.CFG"),
+                    strict ? "(none)"
+                           : "SYSTEM      = WILDCAT3\r\nWORK        = W\r\n"
+                             "QWKDIR      = Q\r\n")
+        << strict;
   }
 }
 
-TEST(AnswerFileTest, StrictClosesTheOpenFileWithWhatItHolds) {
+TEST(AnswerFileTest, StrictLeavesNoFileOfACreateThatStopped) {
   session_result result =
       run_answer_file("1\nS.CFG\n3\nW\nQ\nR\n9\n3\ny\n", true);
   EXPECT_EQ(result.status, 1);
-  EXPECT_BYTES_EQ(result.error, "zeph: line 7: Invalid Choice!\n");
-  EXPECT_BYTES_EQ(file("S.CFG"),
-                  "SYSTEM      = WILDCAT3\r\nWORK        = W\r\n"
-                  "QWKDIR      = Q\r\nREPDIR      = R\r\n");
+  EXPECT_BYTES_EQ(result.error,
+                  "zeph: line 7: Invalid Choice!\n"
+                  "zeph: S.CFG was not made (the replay stopped at line 7)\n");
+  EXPECT_BYTES_EQ(file("S.CFG"), "(none)");
+  EXPECT_BYTES_EQ(file("S.CFG.new.tmp"), "(none)");
   EXPECT_EQ(fake_pauses(), 0);
 }
 

@@ -114,7 +114,8 @@ TEST_F(ZephTest, EveryCommandRefusesAFileThatAnotherProgramLocks) {
 
 TEST_F(ZephTest, CreateNeverReplacesABackupThatIsHeld) {
   if (as_windows_program()) GTEST_SKIP() << "needs POSIX file locks";
-  const std::string old = "SYSTEM      = WILDCAT2\r\n";
+  // A whole file, whose backup a Create makes.
+  const std::string old = "SYSTEM      = WILDCAT2\r\nATTLIMIT    = 0\r\n";
   const std::string backup = "SYSTEM      = WILDCAT3\r\n";
   // Held by another session that adds to it, or by another program.
   for (bool by_session : {true, false}) {

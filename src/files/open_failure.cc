@@ -34,6 +34,8 @@ const char* open_failure_words(open_failure failure) {
       return "its backup, the name with .bak, cannot be made";
     case open_failure::not_emptied:
       return "the file cannot be emptied";
+    case open_failure::replacement:
+      return "the file to replace it, the name with .new.tmp, cannot be made";
     case open_failure::none:
     case open_failure::other:
       break;

@@ -25,6 +25,7 @@ enum class open_failure {
   disk_full,       // no room on the disk for a new file
   backup,          // the backup of what it holds cannot be made
   not_emptied,     // what it holds cannot be cut away, after its backup
+  replacement,     // the file that is to replace it cannot be made beside it
   other,           // any other refusal of the system; stays the last
 };
 

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "files/file_name.h"
@@ -222,6 +224,60 @@ bool create_new_file(const file_name& name, os_file* file) {
   return true;
 }
 
+bool create_replacement_file(const file_name& name, os_file like,
+                             os_file* file) {
+  system_name buffer;
+  const char* path = system_file_name(name, buffer);
+  if (path == nullptr) return false;
+  bool interrupted = false;
+  int fd = open_path(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK,
+                     &interrupted);
+  if (fd < 0) return false;
+  // As far as this user may: the owner first, since a change of owner may
+  // clear bits of the mode. Where neither can be given (a FAT disk, another
+  // user's file), the file keeps what its making gave it, as a file that
+  // Create makes anew has.
+  struct stat old {};
+  if (fstat(static_cast<int>(like), &old) == 0) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Neither: the group stays the folder's or this user's.
+    }
+    if (fchmod(fd, old.st_mode & 07777) != 0) {
+      // The mode stays what the making gave it.
+    }
+  }
+  *file = fd;
+  return true;
+}
+
+bool resolve_file_name(const file_name& name, char* buffer,
+                       std::size_t capacity, file_name* target) {
+  system_name system_buffer;
+  const char* path = system_file_name(name, system_buffer);
+  if (path == nullptr) return false;
+  struct stat status {};
+  if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode)) {
+    *target = name;
+    return true;
+  }
+  char resolved[PATH_MAX];
+  if (realpath(path, resolved) == nullptr) return false;
+  std::size_t length = std::strlen(resolved);
+  if (length >= capacity) return false;
+  std::memcpy(buffer, resolved, length + 1);
+  // The system's own bytes, to be given back as they are.
+  *target = {buffer, name_origin::bytes};
+  return true;
+}
+
+bool regular_file_exists(const file_name& name) {
+  system_name buffer;
+  const char* path = system_file_name(name, buffer);
+  struct stat status {};
+  return path != nullptr && stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool read_output_file(os_file file, std::uint64_t offset, char* data,
                       std::size_t size, std::size_t* got) {
   *got = 0;
@@ -286,6 +342,20 @@ bool replace_file(const file_name& from, const file_name& to) {
   }
   bool renamed = rename(from_path, to_path) == 0;
   if (held >= 0) close(held);
+  return renamed;
+}
+
+bool replace_held_file(const file_name& from, os_file held,
+                       const file_name& to) {
+  system_name from_buffer;
+  system_name to_buffer;
+  const char* from_path = system_file_name(from, from_buffer);
+  const char* to_path = system_file_name(to, to_buffer);
+  // Closed only after the rename: until the name holds the new file, no
+  // other session may take the old one's lock and write on into it.
+  bool renamed = from_path != nullptr && to_path != nullptr &&
+                 rename(from_path, to_path) == 0;
+  close(static_cast<int>(held));
   return renamed;
 }
 

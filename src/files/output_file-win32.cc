@@ -88,6 +88,45 @@ bool create_new_file(const file_name& name, os_file* file) {
   return true;
 }
 
+bool create_replacement_file(const file_name& name, os_file like,
+                             os_file* file) {
+  system_name buffer;
+  const wchar_t* path = exact_name(name, buffer);
+  if (path == nullptr) return false;
+  // The attributes that a file carries for its user; read-only is not
+  // among them, since the old file was opened to be written.
+  constexpr DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                         FILE_ATTRIBUTE_SYSTEM |
+                         FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  BY_HANDLE_FILE_INFORMATION old{};
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  if (GetFileInformationByHandle(handle_of(like), &old) &&
+      (old.dwFileAttributes & kept) != 0) {
+    attributes = old.dwFileAttributes & kept;
+  }
+  HANDLE handle = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_NEW, attributes, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  *file = file_of(handle);
+  return true;
+}
+
+// A name is replaced as it is: a rename over a link replaces the link.
+bool resolve_file_name(const file_name& name, char* /*buffer*/,
+                       std::size_t /*capacity*/, file_name* target) {
+  *target = name;
+  return true;
+}
+
+bool regular_file_exists(const file_name& name) {
+  system_name buffer;
+  const wchar_t* path = exact_name(name, buffer);
+  if (path == nullptr) return false;
+  DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
 bool read_output_file(os_file file, std::uint64_t offset, char* data,
                       std::size_t size, std::size_t* got) {
   *got = 0;
@@ -159,6 +198,15 @@ bool replace_file(const file_name& from, const file_name& to) {
   if (from_path == nullptr || to_path == nullptr) return false;
   return MoveFileExW(from_path, to_path,
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool replace_held_file(const file_name& from, os_file held,
+                       const file_name& to) {
+  // A file that is open, even by this program, is not replaced: closed
+  // first, and another program that opens it in that instant makes the
+  // move fail, before anything changed.
+  CloseHandle(handle_of(held));
+  return replace_file(from, to);
 }
 
 // Windows needs no step of its own for the folder: the change that a rename

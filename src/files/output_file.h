@@ -54,6 +54,26 @@ open_failure classify_open_error(const system_char* path,
 // Sets *file and returns true; false when it exists or cannot be made.
 bool create_new_file(const file_name& name, os_file* file);
 
+// Creates the file of that name, which must not exist, to take the place of
+// the file that like has open: written at its end as open_output_file's
+// are, with like's permissions (on POSIX its mode, and its owner and group
+// where this user may give them; on Windows its attributes). Sets *file and
+// returns true; false when it exists or cannot be made.
+bool create_replacement_file(const file_name& name, os_file like,
+                             os_file* file);
+
+// Sets *target to the name of the file that name leads to, which a rename
+// must be made over to replace it: on POSIX, for a symbolic link, the path
+// of the file at the end of its links, its bytes in buffer, of capacity
+// bytes; otherwise name itself. Returns false when the path does not fit or
+// cannot be told.
+bool resolve_file_name(const file_name& name, char* buffer,
+                       std::size_t capacity, file_name* target);
+
+// Returns true when the name is that of a regular file (through a symbolic
+// link, the file it leads to).
+bool regular_file_exists(const file_name& name);
+
 // Reads at most size bytes of file at offset into data and sets *got to the
 // bytes read (0 at the end). Returns false when the read failed.
 bool read_output_file(os_file file, std::uint64_t offset, char* data,
@@ -83,6 +103,15 @@ bool close_output_file(os_file file);
 // open), and waits until the change is on the disk. Returns true when it is
 // done.
 bool replace_file(const file_name& from, const file_name& to);
+
+// Gives the file named from the name to, whose file held has open and
+// locked, and closes held, whatever becomes of the rename; waits until the
+// change is on the disk. On POSIX the rename is made under the lock; on
+// Windows, which replaces no file that is open, held is closed first, and a
+// program that has to open in that instant makes the rename fail, with
+// nothing changed. Returns true when it is done.
+bool replace_held_file(const file_name& from, os_file held,
+                       const file_name& to);
 
 // Makes the entries of the folder that holds the file of that name (its
 // creation, a rename into it) last a power cut. Returns true when they do,

@@ -262,7 +262,8 @@ TEST_F(ZephTest, CtrlDAtATerminalEndsTheInputOnALineOfItsOwn) {
   } cases[] = {
       {"at the menu", "\x04", 0, "\n"},
       {"inside a dialog", "1\nD.CFG\n3\nW\n\x04", 1,
-       first_questions + "\n" + ended_early},
+       first_questions + "\nzeph: D.CFG holds an unfinished Create\n" +
+           ended_early},
   };
   for (const auto& c : cases) {
     child_process child = start(on_terminal());
@@ -325,7 +326,8 @@ TEST_F(ZephTest, AStopAndContinueAtATerminalAsksTheQuestionAgain) {
                     plain_banner + menu +
                         "\nName of Configuration File: "
                         "\nWildcat! Version # {2 or 3}: " +
-                        c.screen + ended_early)
+                        c.screen + "zeph: S.CFG holds an unfinished Create\n" +
+                        ended_early)
         << c.name;
     EXPECT_BYTES_EQ(read_file("S.CFG"),
                     "SYSTEM      = WILDCAT3\r\n" + c.work_line)

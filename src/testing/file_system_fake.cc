@@ -21,6 +21,8 @@ std::map<std::string, std::string> files;
 std::set<std::string> directories;
 // The files whose lock another session holds.
 std::set<std::string> locked;
+// Names that no rename may replace (fake_refuse_renames_over).
+std::set<std::string> unreplaceable;
 // Names whose open fails, with why (fake_refuse_open).
 std::map<std::string, open_failure> refused_opens;
 // The bytes the disk still takes; no limit when unlimited.
@@ -118,6 +120,7 @@ void fake_files_reset() {
   files.clear();
   directories.clear();
   locked.clear();
+  unreplaceable.clear();
   refused_opens.clear();
   room = unlimited;
   syncs_fail = false;
@@ -160,6 +163,10 @@ void fake_fail_closes() { closes_fail = true; }
 void fake_refuse_new_files() { new_files_refused = true; }
 
 void fake_hold_lock(const std::string& name) { locked.insert(name); }
+
+void fake_refuse_renames_over(const std::string& name) {
+  unreplaceable.insert(name);
+}
 
 void fake_refuse_open(const std::string& name, open_failure failure) {
   refused_opens[name] = failure;
@@ -233,6 +240,22 @@ bool create_new_file(const file_name& named, os_file* file) {
   return true;
 }
 
+bool create_replacement_file(const file_name& named, os_file like,
+                             os_file* file) {
+  if (file_of(like) == nullptr) return false;
+  return create_new_file(named, file);
+}
+
+bool resolve_file_name(const file_name& name, char* /*buffer*/,
+                       std::size_t /*capacity*/, file_name* target) {
+  *target = name;
+  return true;
+}
+
+bool regular_file_exists(const file_name& name) {
+  return files.count(stored_name(name)) != 0;
+}
+
 bool read_output_file(os_file file, std::uint64_t offset, char* data,
                       std::size_t size, std::size_t* got) {
   *got = 0;
@@ -290,13 +313,20 @@ bool close_output_file(os_file file) {
 bool replace_file(const file_name& from, const file_name& to) {
   auto source = files.find(stored_name(from));
   const std::string target = stored_name(to);
-  if (source == files.end() || !openable(target.c_str()) || held(target)) {
+  if (source == files.end() || !openable(target.c_str()) || held(target) ||
+      unreplaceable.count(target) != 0) {
     return false;
   }
   std::string content = source->second;
   files.erase(source);
   files[target] = content;
   return true;
+}
+
+bool replace_held_file(const file_name& from, os_file held,
+                       const file_name& to) {
+  close_output_file(held);
+  return replace_file(from, to);
 }
 
 bool sync_folder_of(const file_name& /*name*/) {

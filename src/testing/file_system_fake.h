@@ -62,6 +62,10 @@ void fake_refuse_new_files();
 // A held file, like one open here, is neither deleted nor replaced.
 void fake_hold_lock(const std::string& name);
 
+// Makes every rename over the file of that name fail, as Windows refuses
+// to replace a file that another program has open.
+void fake_refuse_renames_over(const std::string& name);
+
 // Makes every open of the file of that name fail for that reason, as the
 // system would refuse it.
 void fake_refuse_open(const std::string& name, open_failure failure);
