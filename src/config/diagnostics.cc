@@ -1,5 +1,6 @@
 #include "config/diagnostics.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -35,16 +36,10 @@ void add_number(message& m, std::uint64_t number) {
 // none acts on the terminal, and a long value cut with "...".
 void add_quoted(message& m, const char* value, std::size_t size) {
   constexpr std::size_t longest_shown = 40;
+  char shown[2 * longest_shown] = {};
   add(m, "'");
-  for (std::size_t i = 0; i < size && i < longest_shown; ++i) {
-    auto byte = static_cast<unsigned char>(value[i]);
-    if (is_control_byte(byte)) {
-      char shown[2] = {'^', static_cast<char>(byte ^ 0x40)};
-      add(m, shown, 2);
-    } else {
-      add(m, value + i, 1);
-    }
-  }
+  add(m, shown,
+      show_control_bytes(value, std::min(size, longest_shown), shown));
   if (size > longest_shown) add(m, "...");
   add(m, "'");
 }

@@ -126,6 +126,18 @@ static_assert(every_key_found(), "every key found by its start of line");
 
 // Returns the index of the key named by the word of capitals at the start of
 // [text, text + size), whatever follows it, or key_count.
-std::size_t key_named(const char* text, std::size_t size);
+inline std::size_t key_named(const char* text, std::size_t size) {
+  std::size_t length = 0;
+  while (length < size && text[length] >= 'A' && text[length] <= 'Z') {
+    ++length;
+  }
+  for (std::size_t i = 0; i < key_count; ++i) {
+    const char* name = config_format[i].name;
+    if (std::strlen(name) == length && std::memcmp(text, name, length) == 0) {
+      return i;
+    }
+  }
+  return key_count;
+}
 
 #endif  // ZEPH_CONFIG_KEY_LOOKUP_H_

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/byte_search.h"
 #include "text/code_page.h"
 
 namespace {
@@ -16,21 +17,14 @@ const char* first_control(const char* text, std::size_t size) {
 }
 
 // Keeps the first bytes beyond ASCII of [begin, end) while fewer than 4 are
-// kept. Most files have none, so a block is looked at a word at a time.
+// kept.
 void note_high_bytes(line_scan& scan, const char* begin, const char* end) {
   constexpr std::size_t most = sizeof scan.first_high;
   const char* at = begin;
   if (scan.first_high_size == 0) {
-    constexpr std::size_t chunk = 64;
-    while (end - at >= static_cast<std::ptrdiff_t>(chunk)) {
-      unsigned char high = 0;
-      for (std::size_t i = 0; i < chunk; ++i) {
-        high |= static_cast<unsigned char>(at[i]);
-      }
-      if ((high & 0x80u) != 0) break;
-      at += chunk;
-    }
-    while (at < end && static_cast<unsigned char>(*at) < 0x80) ++at;
+    at = find_byte(begin, end, [](unsigned char byte, unsigned char /*next*/) {
+      return byte >= 0x80;
+    });
   }
   while (at < end && scan.first_high_size < most) {
     scan.first_high[scan.first_high_size++] = *at++;
@@ -106,35 +100,12 @@ void take_carry(line_scan& scan, bool ended, scanned_line* line) {
 
 char file_block[1 << 16];
 
-// Most blocks hold no fault, and the look goes over every byte of them, a
-// chunk of constant size at a time, which the compiler takes many bytes at
-// a time.
 const char* find_line_fault(const char* at, const char* end) {
-  constexpr std::size_t chunk = 256;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(at);
-  const auto* last = reinterpret_cast<const unsigned char*>(end);
-  while (last - bytes > static_cast<std::ptrdiff_t>(chunk)) {
-    unsigned char found = 0;
-    for (std::size_t i = 0; i < chunk; ++i) {
-      unsigned char byte = bytes[i];
-      unsigned char next = bytes[i + 1];
-      found |= static_cast<unsigned char>(((byte < 0x20) & (byte != '\t') &
-                                           (byte != '\n') &
-                                           ((byte != '\r') | (next != '\n'))) |
-                                          (byte == 0x7f));
-    }
-    if (found != 0) break;
-    bytes += chunk;
-  }
-  for (; bytes < last; ++bytes) {
-    unsigned char byte = *bytes;
-    if (byte == '\n' || byte == '\t' || (byte >= 0x20 && byte != 0x7f)) {
-      continue;
-    }
-    if (byte == '\r' && bytes + 1 < last && bytes[1] == '\n') continue;
-    break;
-  }
-  return reinterpret_cast<const char*>(bytes);
+  return find_byte(at, end, [](unsigned char byte, unsigned char next) {
+    return ((byte < 0x20) & (byte != '\t') & (byte != '\n') &
+            ((byte != '\r') | (next != '\n'))) |
+           (byte == 0x7f);
+  });
 }
 
 void start_scan(line_scan& scan, bool looks_for_faults) {

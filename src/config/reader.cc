@@ -305,8 +305,8 @@ void take_key(const char* text, std::size_t size, std::uint64_t length,
   if (id == key_id::conf && sound) note_conference(value, value_size);
 }
 
-// Takes one line of the file.
-void take_line(const scanned_line& line) {
+// Checks one line of the file.
+void check_line(const scanned_line& line) {
   const char* text = line.text;
   std::size_t size = line.size;
   std::uint64_t length = line.length;
@@ -348,7 +348,7 @@ void take_line(const scanned_line& line) {
 // Takes the lines that the block given to the scan ends.
 void take_lines() {
   scanned_line line{};
-  while (next_line(scan, &line)) take_line(line);
+  while (next_line(scan, &line)) check_line(line);
   if (scan.text_after_end_mark && !state.past_end_told) {
     state.past_end_told = true;
     tell_at(scan.end_mark_line, problem::text_after_end_mark);
@@ -358,7 +358,7 @@ void take_lines() {
 // Tells what shows only at the file's end.
 void take_end() {
   scanned_line line{};
-  if (last_line(scan, &line)) take_line(line);
+  if (last_line(scan, &line)) check_line(line);
   if (state.after_empty) {
     tell_at(state.empty_line, problem::empty_line_at_end);
   } else {

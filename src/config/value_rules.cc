@@ -36,8 +36,9 @@ value_fault length_fault(key_id key, std::size_t size) {
   return value_fault::none;
 }
 
-// Returns true for a value that the ATTLIMIT line's number takes: a signed
-// 32-bit decimal, "-" for a negative one, no plus sign, no leading zero.
+// Returns true for a value that Create writes for a 32-bit number, in
+// decimal as std::to_chars writes it: "-" before a negative one, no plus
+// sign, no leading zero.
 bool is_written_number(const char* value, std::size_t size) {
   bool negative = size > 0 && value[0] == '-';
   const char* digits = value + (negative ? 1 : 0);

@@ -4,7 +4,12 @@
 
 #include <string>
 
+#include "console/prompt.h"
+
 namespace {
+
+// The dialogs write an answer as a value, so the longest of each is one.
+static_assert(longest_value == longest_answer, "a value is an answer");
 
 TEST(ValueRulesTest, EachFormTakesWhatTheDialogsWriteAndNothingElse) {
   const struct {

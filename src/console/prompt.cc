@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "console/typing.h"
 #include "platform/system.h"
+#include "text/byte_search.h"
 #include "text/code_page.h"
 
 answer_buffer input_line;
@@ -106,33 +107,18 @@ inline bool is_control(unsigned char byte) {
          byte != static_cast<unsigned char>(end_of_file_byte);
 }
 
-// The bytes that chunk_has_special looks at in one go.
-constexpr std::size_t special_chunk = 256;
-
-// Returns true when the special_chunk bytes at chunk hold a special byte.
-// Without a branch and with a constant count, the compiler takes the bytes
-// many at a time: is_special's rule, spelled out so.
-bool chunk_has_special(const unsigned char* chunk) {
-  unsigned char found = 0;
-  for (std::size_t i = 0; i < special_chunk; ++i) {
-    unsigned char byte = chunk[i];
-    found |= static_cast<unsigned char>(
-        ((byte < 0x20) & (byte != '\t') & (byte != '\n')) | (byte == 0x7f));
-  }
-  return found != 0;
-}
-
 // Returns the index of the first special byte in pending at or after from,
 // or pending_end. Most blocks of an answer file hold none, and the search
-// goes over every one of their bytes, a chunk at a time.
+// goes over every one of their bytes: is_special's rule, spelled out
+// without a branch.
 std::size_t find_special(std::size_t from) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(pending);
-  std::size_t at = from;
-  while (at + special_chunk <= pending_end && !chunk_has_special(bytes + at)) {
-    at += special_chunk;
-  }
-  while (at < pending_end && !is_special(bytes[at])) ++at;
-  return at;
+  const char* found =
+      find_byte(pending + from, pending + pending_end,
+                [](unsigned char byte, unsigned char /*next*/) {
+                  return ((byte < 0x20) & (byte != '\t') & (byte != '\n')) |
+                         (byte == 0x7f);
+                });
+  return static_cast<std::size_t>(found - pending);
 }
 
 // Returns true when [begin, end) of pending holds a control byte that
@@ -548,16 +534,7 @@ namespace {
 // a letter, so that none of them acts on the screen.
 void show_answer(const char* line, std::size_t length) {
   char shown[2 * answer_capacity + 1];
-  std::size_t used = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    auto byte = static_cast<unsigned char>(line[i]);
-    if (is_control_byte(byte)) {
-      shown[used++] = '^';
-      shown[used++] = static_cast<char>(byte ^ 0x40);
-    } else {
-      shown[used++] = line[i];
-    }
-  }
+  std::size_t used = show_control_bytes(line, length, shown);
   shown[used++] = '\n';
   write_screen(shown, used);
 }

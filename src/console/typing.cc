@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/byte_search.h"
+
 namespace {
 
 // Typing from a POSIX terminal (or, in the tests, the fake one), as UTF-8.
@@ -149,19 +151,12 @@ input_read read_piped_bytes(char* buffer, std::size_t capacity) {
 }
 
 // Returns the index of the first byte above 127 in [from, end) of unread, or
-// end. A block at a time without a branch, as the bytes of a long answer
-// file in ASCII all pass here.
+// end: the bytes of a long answer file in ASCII all pass here.
 std::size_t find_high_byte(std::size_t from, std::size_t end) {
-  constexpr std::size_t block = 256;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(unread);
-  std::size_t at = from;
-  for (; at + block <= end; at += block) {
-    unsigned char high = 0;
-    for (std::size_t i = 0; i < block; ++i) high |= bytes[at + i];
-    if ((high & 0x80u) != 0) break;
-  }
-  while (at < end && bytes[at] < 0x80) ++at;
-  return at;
+  const char* found = find_byte(
+      unread + from, unread + end,
+      [](unsigned char byte, unsigned char /*next*/) { return byte >= 0x80; });
+  return static_cast<std::size_t>(found - unread);
 }
 
 // Returns true when what unread holds lets detect_encoding hand on bytes

@@ -267,3 +267,18 @@ std::size_t encode_utf16(const char* text, std::size_t size, wchar_t* output) {
   }
   return size;
 }
+
+std::size_t show_control_bytes(const char* text, std::size_t size,
+                               char* output) {
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (is_control_byte(byte)) {
+      output[used++] = '^';
+      output[used++] = static_cast<char>(byte ^ 0x40);
+    } else {
+      output[used++] = text[i];
+    }
+  }
+  return used;
+}

@@ -24,6 +24,13 @@ constexpr bool is_control_byte(unsigned char byte) {
   return (byte < 0x20 && byte != '\t') || byte == 0x7f;
 }
 
+// Writes [text, text + size) to output as a terminal's echo shows it typed:
+// each control byte as ^ and the character 64 places from it (^[ for ESC,
+// ^? for DEL), so that none acts on the terminal that shows it. output has
+// room for 2 * size bytes. Returns the bytes written.
+std::size_t show_control_bytes(const char* text, std::size_t size,
+                               char* output);
+
 // What converting typed text into code page 437 met besides text it stores.
 // The worse of two flaws is the greater.
 enum class input_flaw {

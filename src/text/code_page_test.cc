@@ -125,3 +125,21 @@ TEST(CodePageTest, Utf16IsDecodedIntoCodePage437) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodePageTest, ControlBytesAreShownAsACaretAndALetter) {
+  // Every byte below 32 but tab, and DEL; the rest as they are.
+  for (int byte = 0; byte < 256; ++byte) {
+    char text[3] = {'a', static_cast<char>(byte), 'b'};
+    char shown[6];
+    std::string got(shown, show_control_bytes(text, 3, shown));
+    std::string expected = "a" + std::string(1, static_cast<char>(byte)) + "b";
+    if ((byte < 32 && byte != '\t') || byte == 127) {
+      expected = std::string("a^") + static_cast<char>(byte ^ 64) + "b";
+    }
+    EXPECT_EQ(got, expected) << byte;
+  }
+}
+
+}  // namespace
