@@ -382,11 +382,12 @@ config_reading what_was_found() {
 }  // namespace
 
 bool open_config_file(const char* name, os_file* file) {
-  file_status status = open_input_file(name, file);
+  open_failure failure = open_failure::none;
+  file_status status = open_input_file(name, file, &failure);
   // The open of a FIFO waits for its writer: an interrupt ends that wait.
   if (status == file_status::interrupted) end_at_interrupt();
   if (status == file_status::done) return true;
-  tell_file(name, input_file_error());
+  tell_file(name, open_failure_words(failure));
   return false;
 }
 

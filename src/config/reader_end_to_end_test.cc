@@ -81,6 +81,30 @@ TEST_F(ZephTest, CheckAndAnswersTakeTheirFilesWhereverTheyStand) {
       << answered.output;
 }
 
+TEST_F(ZephTest, CheckAndAnswersTellAFailedOpenInTheDialogsWords) {
+  fs::create_directory(path("FOLDER"));
+  write_file("FILE.CFG", example_file);
+  const struct {
+    const char* name;
+    const char* cause;
+  } cases[] = {
+      {"FOLDER", "a folder, not a file"},
+      {"MISSING.CFG", "the file does not exist"},
+      {"NOFOLDER/X.CFG", "a folder of the name does not exist"},
+      {"FILE.CFG/X.CFG", "a folder of the name does not exist"},
+  };
+  for (const auto& c : cases) {
+    for (const char* option : {"--check", "--answers"}) {
+      child_result result = run_with(directory_, {option, c.name});
+      EXPECT_EQ(result.status, 1) << option << " " << c.name;
+      EXPECT_EQ(result.output, "") << option << " " << c.name;
+      EXPECT_EQ(result.error,
+                std::string("zeph: ") + c.name + ": " + c.cause + "\n")
+          << option << " " << c.name;
+    }
+  }
+}
+
 TEST_F(ZephTest, UnderWineCheckAndAnswersReadNoDeviceOrStream) {
   if (!as_windows_program()) GTEST_SKIP() << "Windows' names";
   // A device would be read as a file, and AUX or COM1 would wait on the

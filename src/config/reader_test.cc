@@ -284,17 +284,23 @@ TEST(ConfigReaderTest, ALongLineIsToldByItsLengthAndItsFaults) {
 TEST(ConfigReaderTest, AFileThatCannotBeReadIsToldByName) {
   fake_files_reset();
   fake_put_directory("FOLDER");
+  fake_put_file("LOCKED.CFG", "");
+  fake_refuse_open("LOCKED.CFG", open_failure::not_readable);
   config_reading missing;
   config_reading folder;
+  config_reading locked;
   session_result run = run_call({}, [&] {
     missing = check_config_file("MISSING.CFG");
     folder = check_config_file("FOLDER");
+    locked = check_config_file("LOCKED.CFG");
   });
   EXPECT_TRUE(missing.unreadable);
   EXPECT_TRUE(folder.unreadable);
+  EXPECT_TRUE(locked.unreadable);
   EXPECT_EQ(run.error,
-            "zeph: MISSING.CFG: No such file or directory\n"
-            "zeph: FOLDER: Is a directory\n");
+            "zeph: MISSING.CFG: the file does not exist\n"
+            "zeph: FOLDER: a folder, not a file\n"
+            "zeph: LOCKED.CFG: the file may not be read\n");
   EXPECT_EQ(run.problems, "");
 }
 

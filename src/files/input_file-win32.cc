@@ -11,25 +11,57 @@ namespace {
 
 DWORD last_error = ERROR_SUCCESS;
 char error_text[256];
-// Why a name was refused before any call, or nullptr.
-const char* refusal = nullptr;
 
 HANDLE handle_of(os_file file) {
   return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
 }
 
+// Returns why the open of path to be read failed with error, GetLastError().
+open_failure failure_of(const wchar_t* path, DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+      return path[0] == L'\0' ? open_failure::no_name
+                              : open_failure::missing_file;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return open_failure::missing_folder;
+    case ERROR_ACCESS_DENIED: {
+      // A folder is refused so, as a file that its rights keep from being
+      // read.
+      DWORD attributes = GetFileAttributesW(path);
+      if (attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return open_failure::folder;
+      }
+      return open_failure::not_readable;
+    }
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return open_failure::in_use;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+      return open_failure::invalid_name;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return open_failure::too_long;
+    default:
+      return open_failure::other;
+  }
+}
+
 }  // namespace
 
-file_status open_input_file(const char* name, os_file* file) {
+file_status open_input_file(const char* name, os_file* file,
+                            open_failure* failure) {
   // A device would be read as the file (AUX or COM1 waiting on the modem),
   // and the answers of a name that the dialogs refuse would fail.
-  open_failure fault = windows_name_fault_of(name);
-  refusal = fault != open_failure::none ? open_failure_words(fault) : nullptr;
-  if (refusal != nullptr) return file_status::failed;
+  *failure = windows_name_fault_of(name);
+  if (*failure != open_failure::none) return file_status::failed;
   system_name buffer;
   const wchar_t* path = system_file_name({name, name_origin::bytes}, buffer);
   if (path == nullptr) {
-    last_error = ERROR_FILENAME_EXCED_RANGE;
+    *failure = open_failure::too_long;
     return file_status::failed;
   }
   // Shared for writing too: a file that a session is writing can still be
@@ -45,13 +77,13 @@ file_status open_input_file(const char* name, os_file* file) {
     return file_status::interrupted;
   }
   if (handle == INVALID_HANDLE_VALUE) {
-    last_error = error;
+    *failure = failure_of(path, error);
     return file_status::failed;
   }
   // A device that its name did not give away (\\.\COM1, CONIN$).
   if (GetFileType(handle) == FILE_TYPE_CHAR) {
     CloseHandle(handle);
-    refusal = open_failure_words(open_failure::device);
+    *failure = open_failure::device;
     return file_status::failed;
   }
   *file = reinterpret_cast<os_file>(handle);
@@ -77,7 +109,6 @@ file_status read_input_file(os_file file, char* data, std::size_t size,
   // The writer of a pipe closing it is the pipe's end.
   if (error == ERROR_BROKEN_PIPE) return file_status::done;
   last_error = error;
-  refusal = nullptr;
   return file_status::failed;
 }
 
@@ -90,7 +121,6 @@ bool rewind_input_file(os_file file) {
 void close_input_file(os_file file) { CloseHandle(handle_of(file)); }
 
 const char* input_file_error() {
-  if (refusal != nullptr) return refusal;
   DWORD size = FormatMessageA(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
       last_error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), error_text,

@@ -9,13 +9,16 @@
 #include <cstddef>
 
 #include "files/file.h"
+#include "files/open_failure.h"
 
 // Opens the file of that name to read. A device is refused, since it would
-// be read for ever (a terminal, /dev/zero) or holds no such file; a FIFO
-// or a pipe is read. Sets *file and returns done; failed when it cannot be
-// opened (input_file_error() says why); interrupted when an interrupt
-// arrived first or while the open waited (for the writer of a FIFO).
-file_status open_input_file(const char* name, os_file* file);
+// be read for ever (a terminal, /dev/zero) or holds no such file, and so is
+// a folder; a FIFO or a pipe is read. Sets *file and returns done; failed
+// when it cannot be opened, with *failure saying why; interrupted when an
+// interrupt arrived first or while the open waited (for the writer of a
+// FIFO).
+file_status open_input_file(const char* name, os_file* file,
+                            open_failure* failure);
 
 // Reads the next bytes of file, at most size, into data and sets *got to the
 // bytes read: 0 at the end. Returns done; failed when the read failed
@@ -31,8 +34,7 @@ bool rewind_input_file(os_file file);
 // Closes file.
 void close_input_file(os_file file);
 
-// Returns what made the last open or read fail, in words, as strerror gives
-// them, or why the file was refused.
+// Returns what made the last read fail, in words, as strerror gives them.
 const char* input_file_error();
 
 #endif  // ZEPH_FILES_INPUT_FILE_H_

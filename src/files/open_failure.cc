@@ -36,6 +36,10 @@ const char* open_failure_words(open_failure failure) {
       return "the file cannot be emptied";
     case open_failure::replacement:
       return "the file to replace it, the name with .new.tmp, cannot be made";
+    case open_failure::missing_file:
+      return "the file does not exist";
+    case open_failure::not_readable:
+      return "the file may not be read";
     case open_failure::none:
     case open_failure::other:
       break;

@@ -26,6 +26,8 @@ enum class open_failure {
   backup,          // the backup of what it holds cannot be made
   not_emptied,     // what it holds cannot be cut away, after its backup
   replacement,     // the file that is to replace it cannot be made beside it
+  missing_file,    // no file of the name, to be read
+  not_readable,    // the file may not be read
   other,           // any other refusal of the system; stays the last
 };
 

@@ -372,15 +372,14 @@ std::pair<std::string, std::size_t>* input_of(os_file file) {
 
 }  // namespace
 
-file_status open_input_file(const char* name, os_file* file) {
-  if (directories.count(name) != 0) {
-    input_error = "Is a directory";
-    return file_status::failed;
-  }
-  if (files.count(name) == 0) {
-    input_error = "No such file or directory";
-    return file_status::failed;
-  }
+file_status open_input_file(const char* name, os_file* file,
+                            open_failure* failure) {
+  auto refused = refused_opens.find(name);
+  *failure = refused != refused_opens.end() ? refused->second
+             : directories.count(name) != 0 ? open_failure::folder
+             : files.count(name) == 0       ? open_failure::missing_file
+                                            : open_failure::none;
+  if (*failure != open_failure::none) return file_status::failed;
   input_handles.emplace_back(name, 0);
   *file = first_input_handle + static_cast<os_file>(input_handles.size() - 1);
   return file_status::done;

@@ -66,8 +66,8 @@ void fake_hold_lock(const std::string& name);
 // to replace a file that another program has open.
 void fake_refuse_renames_over(const std::string& name);
 
-// Makes every open of the file of that name fail for that reason, as the
-// system would refuse it.
+// Makes every open of the file of that name, to write or to read, fail for
+// that reason, as the system would refuse it.
 void fake_refuse_open(const std::string& name, open_failure failure);
 
 // Makes every read of a file opened to be read return at most size bytes,
