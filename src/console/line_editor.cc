@@ -37,7 +37,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/hooks.h"
+#include "console/input_wait.h"
 #include "console/screen.h"
 #include "platform/system.h"
 #include "text/code_page.h"
@@ -445,6 +445,9 @@ void draw_again_after_stop() {
   draw_from(0);
 }
 
+constexpr input_redraws key_redraws = {draw_again_after_stop,
+                                       draw_again_for_width};
+
 // Reads more keys after those held. Returns false once the input has ended.
 bool read_more_keys() {
   if (keys_ended) return false;
@@ -452,28 +455,14 @@ bool read_more_keys() {
   std::memmove(keys, keys + keys_start, held);
   keys_start = 0;
   keys_end = held;
-  for (;;) {
-    if (system_input_would_wait()) call_app_before_waiting();
-    input_read got = system_read_input(keys + held, sizeof keys - held);
-    switch (got.event) {
-      case input_event::data:
-        keys_end += got.count;
-        return true;
-      case input_event::end:
-        keys_ended = true;
-        return false;
-      case input_event::failed:
-        end_at_read_failure(system_input_error());
-      case input_event::interrupted:
-        end_at_interrupt();
-      case input_event::continued:
-        draw_again_after_stop();
-        break;
-      case input_event::resized:
-        draw_again_for_width();
-        break;
-    }
+  input_chunk got = wait_for_input(input_form::keys, keys + held,
+                                   sizeof keys - held, key_redraws);
+  if (got.event == input_event::end) {
+    keys_ended = true;
+    return false;
   }
+  keys_end += got.count;
+  return true;
 }
 
 // Takes the next byte of the keys into *byte. Returns false at the end.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/hooks.h"
+#include "console/input_wait.h"
 #include "console/line_editor.h"
 #include "console/report.h"
 #include "console/screen.h"
@@ -128,40 +129,41 @@ bool holds_control(std::size_t begin, std::size_t end) {
   return std::any_of(bytes + begin, bytes + end, is_control);
 }
 
-// Returns true when pending holds input, reading more when it is empty. On a
-// continue after a stop, prompt is written again, and after it the typed
-// bytes of the line that the reader took already (a line that Ctrl-D handed
-// over in part): the screen has changed, and what is typed next joins them.
+// The question whose line is being read, and the typed bytes of that line
+// that the reader took already (a part that Ctrl-D handed over): both
+// written again after a stop, since the screen has changed, and what is
+// typed next joins them.
+std::string_view asked_prompt;
+std::string_view asked_typed;
+
+void ask_again_after_stop() {
+  write_screen(asked_prompt.data(), asked_prompt.size());
+  write_screen(asked_typed.data(), asked_typed.size());
+}
+
+// After a resize nothing: the terminal lays its own line out.
+constexpr input_redraws line_redraws = {ask_again_after_stop, nullptr};
+
+// Returns true when pending holds input, reading more when it is empty; a
+// stop meanwhile writes prompt again, and typed after it.
 bool fill_pending(std::string_view prompt, std::string_view typed) {
   if (pending_start < pending_end) return true;
   if (input_ended) return false;
-  for (;;) {
-    if (input_would_wait()) call_app_before_waiting();
-    input_chunk chunk = read_input(pending, sizeof pending);
-    switch (chunk.event) {
-      case input_event::data:
-        pending_start = 0;
-        pending_end = chunk.count;
-        pending_flaw = chunk.flaw;
-        next_carriage_return = next_nul = next_end_mark = unknown;
-        next_special = unknown;
-        plain_end = 0;
-        return true;
-      case input_event::end:
-        input_ended = true;
-        return false;
-      case input_event::failed:
-        end_at_read_failure(system_input_error());
-      case input_event::interrupted:
-        end_at_interrupt();
-      case input_event::continued:
-        write_screen(prompt.data(), prompt.size());
-        write_screen(typed.data(), typed.size());
-        break;
-      case input_event::resized:
-        break;  // the terminal lays its own line out
-    }
+  asked_prompt = prompt;
+  asked_typed = typed;
+  input_chunk chunk =
+      wait_for_input(input_form::lines, pending, sizeof pending, line_redraws);
+  if (chunk.event == input_event::end) {
+    input_ended = true;
+    return false;
   }
+  pending_start = 0;
+  pending_end = chunk.count;
+  pending_flaw = chunk.flaw;
+  next_carriage_return = next_nul = next_end_mark = unknown;
+  next_special = unknown;
+  plain_end = 0;
+  return true;
 }
 
 // Returns true when the input has ended and nothing of it is left to take.
@@ -541,8 +543,8 @@ void show_answer(const char* line, std::size_t length) {
 
 // Takes the next line into buffer, after prompt was written: edited at the
 // terminal, or read whole. Sets *taken to its length.
-line_result take_line(answer_buffer& buffer, std::string_view prompt,
-                      line_completer completer, std::size_t* taken) {
+line_result edit_or_read_line(answer_buffer& buffer, std::string_view prompt,
+                              line_completer completer, std::size_t* taken) {
   if (!editing) {
     if (labels == labelling::bare) return read_bare_line(buffer, prompt, taken);
     return read_labelled_line(buffer, prompt, answer_label(prompt), taken);
@@ -606,7 +608,7 @@ std::size_t read_answer(std::string_view prompt, answer_buffer& buffer,
     // What the application has to tell comes before the question.
     before_asking();
     write_screen(prompt.data(), prompt.size());
-    line_result result = take_line(buffer, prompt, completer, &length);
+    line_result result = edit_or_read_line(buffer, prompt, completer, &length);
     // After an interrupt no answer is taken, however much input is waiting.
     if (system_interrupted()) end_at_interrupt();
     if (result == line_result::none) end_before_answer(prompt);
