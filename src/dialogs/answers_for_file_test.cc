@@ -472,6 +472,38 @@ TEST(AnswersForFileTest, ANameIsRefusedOnlyWhereItCannotBeTyped) {
   }
 }
 
+TEST(AnswersForFileTest, AnswersCutAnywhereAreRefused) {
+  // As a pipe is left when the file changed between --answers' reads: the
+  // answers so far, cut at any byte.
+  const std::string old_file = "SYSTEM      = WILDCAT2\r\n";
+  for (fake_rules rules : {fake_rules::windows, fake_rules::posix}) {
+    fake_files_reset();
+    fake_follow_rules(rules);
+    fake_put_file("EXAMPLE.CFG", example_file);
+    int status = -1;
+    session_result run =
+        run_call({}, [&] { status = write_answers_for("EXAMPLE.CFG"); });
+    ASSERT_EQ(status, 0) << run.error;
+    // A byte-order mark alone answers nothing, and changes nothing.
+    const std::size_t first = rules == fake_rules::windows ? 4 : 1;
+    // Once Create has all its answers, only the Exit is missing: the file
+    // is the whole new one, and the cut is still told.
+    const std::size_t exit_line = run.output.rfind("Enter Choice: 5");
+    for (std::size_t cut = first; cut < run.output.size(); ++cut) {
+      const std::string what = rules_name(rules) + std::string(", cut after ") +
+                               std::to_string(cut) + " bytes";
+      fake_files_reset();
+      fake_follow_rules(rules);
+      fake_put_file("EXAMPLE.CFG", old_file);
+      session_result again = replay(run.output.substr(0, cut));
+      EXPECT_EQ(again.status, 1) << what;
+      EXPECT_BYTES_EQ(again.files.at("EXAMPLE.CFG"),
+                      cut < exit_line ? old_file : example_file)
+          << what;
+    }
+  }
+}
+
 TEST(AnswersForFileTest, NothingIsWrittenForAFileWithAnError) {
   fake_files_reset();
   fake_put_file("BAD.CFG", example_file + "\r\nCONF        = 2\r\n");
