@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/prompt.h"
 #include "files/directory_listing.h"
 #include "text/code_page.h"
 
@@ -27,7 +28,7 @@ std::size_t name_in_code_page(const char* name, name_buffer& into) {
       decode_utf8_line(name, size, into, longest_name, false);
   if (decoded.used != size || decoded.flaw != input_flaw::none) return 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(into);
-  if (std::any_of(bytes, bytes + decoded.written, is_control_byte)) return 0;
+  if (!std::all_of(bytes, bytes + decoded.written, answer_may_hold)) return 0;
   return decoded.written;
 }
 
