@@ -17,6 +17,8 @@
 #include "testing/child_process.h"
 #include "testing/end_to_end.h"
 #include "testing/expect_bytes.h"
+#include "testing/injected_faults.h"
+#include "testing/sessions.h"
 
 namespace end_to_end {
 namespace {
@@ -175,6 +177,70 @@ TEST_F(ZephTest, ADeviceIsToldAsADeviceNotRead) {
                       "zeph: "s + device + ": a device name, not a file\n")
           << command << " " << device;
     }
+  }
+}
+
+TEST_F(ZephTest, InjectedFaultsInTheReadsOfTheFileAreToldAsThemselves) {
+  if (!interposer_applies()) GTEST_SKIP() << no_interposer;
+  write_file("V.CFG", example_file);
+  // An error in the first block, then a line that runs into the second.
+  write_file("L.CFG", "SYSTEM      = WILDCAT9\r\n" + std::string(70000, 'x'));
+  const std::string answers =
+      run_child(zeph_with({"--answers", "V.CFG"}), "", directory_).output;
+  ASSERT_NE(answers, "");
+  const struct {
+    const char* name;
+    const char* faults;
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;
+    std::string error;
+  } cases[] = {
+      {"--check, the first read",
+       "read,EIO,name=V.CFG",
+       {"--check", "V.CFG"},
+       1,
+       "",
+       "zeph: V.CFG: Input/output error\n"},
+      {"--answers, the first read",
+       "read,EIO,name=V.CFG",
+       {"--answers", "V.CFG"},
+       1,
+       "",
+       "zeph: V.CFG: Input/output error\n"},
+      {"--check, a read after a block whose lines were told",
+       "read,EIO,after=1,name=L.CFG",
+       {"--check", "L.CFG"},
+       1,
+       "",
+       "L.CFG:1: error: SYSTEM is WILDCAT2 or WILDCAT3, not 'WILDCAT9'\n"
+       "zeph: L.CFG: Input/output error\n"},
+      {"--answers, the rewind for the second read",
+       "lseek,EIO,name=V.CFG",
+       {"--answers", "V.CFG"},
+       1,
+       "",
+       "zeph: V.CFG: cannot be read a second time, as a pipe cannot\n"},
+      {"--check, a read that an interrupt cut, tried again",
+       "read,EINTR,times=1,name=V.CFG",
+       {"--check", "V.CFG"},
+       0,
+       "",
+       ""},
+      // The check's two reads go through: the second read's first is cut.
+      {"--answers, the second read cut by an interrupt, tried again",
+       "read,EINTR,after=2,times=1,name=V.CFG",
+       {"--answers", "V.CFG"},
+       0,
+       answers,
+       ""},
+  };
+  for (const auto& c : cases) {
+    child_result result =
+        run_with_faults(directory_, c.faults, "", c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_BYTES_EQ(result.output, c.output) << c.name;
+    EXPECT_BYTES_EQ(result.error, c.error) << c.name;
   }
 }
 

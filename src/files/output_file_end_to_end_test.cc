@@ -3,23 +3,15 @@
 // (testing/fault_interposer.h), and the calls themselves read from its log.
 // Every failure must be told, end with status 1, leave only whole lines and
 // never be reported as success.
-//
-// The interposer is a library of the host's own build: it cannot enter a
-// program that a runner starts (Wine, qemu), and those cases are skipped
-// there. Their names begin with "Injected", by which .ci/packages tells
-// them from a test that must not skip under qemu.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "testing/child_process.h"
 #include "testing/end_to_end.h"
 #include "testing/expect_bytes.h"
-#include "testing/fault_interposer.h"
+#include "testing/injected_faults.h"
 #include "testing/screens.h"
 #include "testing/sessions.h"
 
@@ -27,11 +19,6 @@ namespace end_to_end {
 namespace {
 
 const std::string cannot_write = "\n\t\aError: Can't write file!\n" + pause;
-const char no_interposer[] =
-    "the fault interposer enters only the host's own build, run directly";
-
-// Returns true when the interposer can enter the program: no runner.
-bool interposer_applies() { return runner_words().empty(); }
 
 // Returns how often part occurs in text.
 std::size_t occurrences(const std::string& text, const std::string& part) {
@@ -53,53 +40,6 @@ testing::AssertionResult whole_lines_of(const std::string& file,
   if (!file.empty() && file.compare(file.size() - 2, 2, "\r\n") != 0) {
     return testing::AssertionFailure()
            << "the last line is cut, after " << file.size() << " bytes";
-  }
-  return testing::AssertionSuccess();
-}
-
-std::string asan_options() {
-  const char* set = std::getenv("ASAN_OPTIONS");
-  return set != nullptr && *set != '\0' ? std::string(set) + ":" : "";
-}
-
-// Runs the test build in directory with typed piped in, the faults loaded
-// into it, and its calls logged in directory's calls.log.
-child_result run_with_faults(const std::string& directory,
-                             const std::string& faults,
-                             const std::string& typed) {
-  child_options options;
-  options.environment = {
-      std::string("LD_PRELOAD=") + ZEPH_FAULT_INTERPOSER,
-      std::string(fault_variable) + "=" + faults,
-      std::string(log_variable) + "=" + directory + "/calls.log",
-      // ASan wants to be first among the libraries; the interposer is, and
-      // calls on into it.
-      "ASAN_OPTIONS=" + asan_options() + "verify_asan_link_order=0",
-  };
-  fs::remove(directory + "/calls.log");
-  child_process child = start_child(zeph_nopause(), directory, options);
-  send_input(child, typed);
-  close_input(child);
-  return finish_child(child, 30);
-}
-
-// Checks that the calls of the last run in directory hold expected in that
-// order, others between them.
-testing::AssertionResult called_in_order(
-    const std::string& directory, const std::vector<std::string>& expected) {
-  std::ifstream log(directory + "/calls.log");
-  std::vector<std::string> made;
-  for (std::string line; std::getline(log, line);) made.push_back(line);
-  auto at = made.begin();
-  for (const std::string& call : expected) {
-    at = std::find(at, made.end(), call);
-    if (at == made.end()) {
-      std::string all;
-      for (const std::string& line : made) all += "\n  " + line;
-      return testing::AssertionFailure()
-             << "no \"" << call << "\" in its place among the calls:" << all;
-    }
-    ++at;
   }
   return testing::AssertionSuccess();
 }
@@ -183,6 +123,7 @@ TEST_F(ZephTest, InjectedFaultsInTheBackupRefuseTheCreateAndKeepTheFile) {
       {"the file's own open", "open,EACCES,name=EXAMPLE.CFG,after=1",
        "the file or its folder may not be written"},
       {"the copy's open", "open,EACCES,name=EXAMPLE.CFG.bak.tmp", backup},
+      {"the read of what the file held", "pread,EIO,name=EXAMPLE.CFG", backup},
       {"the copy's write", "write,ENOSPC,after=10,name=EXAMPLE.CFG.bak.tmp",
        backup},
       {"the copy's sync", "fsync,EIO,name=EXAMPLE.CFG.bak.tmp", backup},
@@ -229,6 +170,21 @@ TEST_F(ZephTest, InjectedInterruptsOfTheCallsAreTriedAgain) {
         called_in_order(directory_, {"fsync EXAMPLE.CFG", "close EXAMPLE.CFG"}))
         << call;
   }
+}
+
+TEST_F(ZephTest, InjectedInterruptOfAddsLookAtTheLastLineIsTriedAgain) {
+  if (!interposer_applies()) GTEST_SKIP() << no_interposer;
+  // Read, the last line's missing line end is found and written; a read
+  // that failed would leave the file as it is.
+  write_file("Z.CFG", "SYSTEM      = WILDCAT3");
+  child_result result =
+      run_with_faults(directory_, "pread,EINTR,times=1,name=Z.CFG",
+                      "2\nZ.CFG\ny\n" + block_answers + "\n5\n");
+  EXPECT_EQ(result.status, 0) << result.error;
+  EXPECT_BYTES_EQ(read_file("Z.CFG"),
+                  "SYSTEM      = WILDCAT3\r\n" + block_lines);
+  EXPECT_TRUE(
+      called_in_order(directory_, {"pread Z.CFG 22 failed", "pread Z.CFG 22"}));
 }
 
 TEST_F(ZephTest, InjectedFaultsFromAFillingDiskAreToldAtOnce) {

@@ -17,6 +17,7 @@
 #include "testing/child_process.h"
 #include "testing/end_to_end.h"
 #include "testing/expect_bytes.h"
+#include "testing/injected_faults.h"
 #include "testing/sessions.h"
 
 namespace end_to_end {
@@ -293,6 +294,55 @@ TEST_F(ZephTest, AnInputThatCannotBeReadIsToldAndEndsWithStatusOne) {
                     "zeph: cannot read the answers: " + c.reason + "\n")
         << c.name;
     EXPECT_BYTES_EQ(result.output, banner + menu) << c.name;
+  }
+}
+
+TEST_F(ZephTest, InjectedFaultsInTheReadOfTheAnswersAreToldAndKeepTheFile) {
+  if (!interposer_applies()) GTEST_SKIP() << no_interposer;
+  const std::string failed =
+      "zeph: cannot read the answers: Input/output error";
+  create_session session;
+  session.name = "I.CFG\n";
+  const std::string two_lines =
+      "SYSTEM      = WILDCAT3\r\nWORK        = C:\\MAIL\\WORK\r\n";
+  const struct {
+    const char* name;
+    const char* faults;
+    const char* term;  // nullptr: piped in; else at a terminal of that TERM
+    std::string typed;
+    int status;
+    std::string file;  // what I.CFG holds after
+  } cases[] = {
+      {"piped in, the first read", "read,EIO,fd=0", nullptr,
+       "1\nI.CFG\n3\nC:\\MAIL\\WORK\n", 1, ""},
+      // After the look for a byte-order mark and the read of the answers.
+      {"piped in, a read with the file open", "read,EIO,fd=0,after=2", nullptr,
+       "1\nI.CFG\n3\nC:\\MAIL\\WORK\n", 1, two_lines},
+      {"piped in, a read that an interrupt cut, tried again",
+       "read,EINTR,fd=0,times=1", nullptr, session.typed(), 0, example_file},
+      {"at a terminal whose line the program edits", "read,EIO,fd=0", "xterm",
+       "1\r", 1, ""},
+      {"at a terminal that reads lines", "read,EIO,fd=0", "dumb", "1\n", 1, ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove(path("I.CFG"));
+    child_options options;
+    options.terminal = c.term != nullptr;
+    if (c.term != nullptr) options.term = c.term;
+    child_process child = start_child(
+        zeph_nopause(), directory_, with_faults(directory_, c.faults, options));
+    send_input(child, c.typed);
+    if (c.term == nullptr) close_input(child);
+    child_result result = finish_child(child, 10);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    // At a terminal standard error is on the screen too.
+    const std::string& told = c.term != nullptr ? result.output : result.error;
+    if (c.status == 0) {
+      EXPECT_BYTES_EQ(told, "") << c.name;
+    } else {
+      EXPECT_BYTES_CONTAIN(told, failed + "\n") << c.name;
+    }
+    EXPECT_BYTES_EQ(read_file("I.CFG"), c.file) << c.name;
   }
 }
 

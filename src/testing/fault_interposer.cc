@@ -24,15 +24,28 @@
 
 namespace {
 
-enum class call { open, write, ftruncate, fsync, rename, close, none };
+enum class call {
+  open,
+  read,
+  pread,
+  lseek,
+  write,
+  ftruncate,
+  fsync,
+  rename,
+  close,
+  none
+};
 
 constexpr struct {
   const char* name;
   call which;
 } call_names[] = {
-    {"open", call::open},           {"write", call::write},
-    {"ftruncate", call::ftruncate}, {"fsync", call::fsync},
-    {"rename", call::rename},       {"close", call::close},
+    {"open", call::open},   {"read", call::read},
+    {"pread", call::pread}, {"lseek", call::lseek},
+    {"write", call::write}, {"ftruncate", call::ftruncate},
+    {"fsync", call::fsync}, {"rename", call::rename},
+    {"close", call::close},
 };
 
 constexpr struct {
@@ -50,6 +63,8 @@ struct fault {
   int error;
   // The path it is limited to, or "" for any file opened by a path.
   char name[path_capacity];
+  // The descriptor it is limited to, or -1 for the path's.
+  int descriptor;
   // Bytes (for write) or calls that go through first.
   unsigned long long after;
   // Failures left; unlimited when negative.
@@ -76,6 +91,11 @@ Function next(const char* name) {
 
 using open_function = int (*)(const char*, int, ...);
 using openat_function = int (*)(int, const char*, int, ...);
+using read_function = ssize_t (*)(int, void*, size_t);
+using pread_function = ssize_t (*)(int, void*, size_t, off_t);
+using pread64_function = ssize_t (*)(int, void*, size_t, off64_t);
+using lseek_function = off_t (*)(int, off_t, int);
+using lseek64_function = off64_t (*)(int, off64_t, int);
 using write_function = ssize_t (*)(int, const void*, size_t);
 using ftruncate_function = int (*)(int, off64_t);
 using fsync_function = int (*)(int);
@@ -93,7 +113,7 @@ void copy_text(char (&to)[path_capacity], const char* text, std::size_t size) {
 void parse_fault(const char* text, const char* end) {
   if (fault_count == fault_capacity) return;
   fault& made = faults[fault_count];
-  made = fault{call::none, 0, "", 0, -1};
+  made = fault{call::none, 0, "", -1, 0, -1};
   int field_number = 0;
   while (text < end) {
     const char* comma = static_cast<const char*>(
@@ -112,6 +132,8 @@ void parse_fault(const char* text, const char* end) {
       }
     } else if (strncmp(field, "name=", 5) == 0) {
       copy_text(made.name, field + 5, strlen(field + 5));
+    } else if (strncmp(field, "fd=", 3) == 0) {
+      made.descriptor = static_cast<int>(strtol(field + 3, nullptr, 10));
     } else if (strncmp(field, "after=", 6) == 0) {
       made.after = strtoull(field + 6, nullptr, 10);
     } else if (strncmp(field, "times=", 6) == 0) {
@@ -183,13 +205,18 @@ void log_line(const char* what, const char* first, const char* second,
 }
 
 // Returns the fault on which of a file opened by path (or, for a rename, by
-// either path), or nullptr.
-fault* fault_for(call which, const char* path, const char* other = nullptr) {
+// either path), or of descriptor fd, or nullptr.
+fault* fault_for(call which, const char* path, const char* other = nullptr,
+                 int fd = -1) {
   start();
-  if (path[0] == '\0') return nullptr;
   for (std::size_t i = 0; i < fault_count; ++i) {
     fault& candidate = faults[i];
     if (candidate.which != which || candidate.times == 0) continue;
+    if (candidate.descriptor >= 0) {
+      if (candidate.descriptor == fd) return &candidate;
+      continue;
+    }
+    if (path[0] == '\0') continue;
     if (candidate.name[0] == '\0' || strcmp(candidate.name, path) == 0 ||
         (other != nullptr && strcmp(candidate.name, other) == 0)) {
       return &candidate;
@@ -250,6 +277,26 @@ int ftruncate_with(const char* real_name, int fd, off64_t size) {
   return result;
 }
 
+// Runs real, the C library's own call named name on fd, unless the fault
+// for which fails it now; logs it when fd was opened by a path, with size
+// when it is not negative. Returns what real returned, or -1.
+template <typename Result, typename Call>
+Result call_on_descriptor(call which, const char* name, int fd, long long size,
+                          const Call& real) {
+  const char* path = path_of(fd);
+  fault* found = fault_for(which, path, nullptr, fd);
+  Result result = -1;
+  if (fails_now(found)) {
+    errno = found->error;
+  } else {
+    result = real();
+  }
+  int error = errno;
+  if (path[0] != '\0') log_line(name, path, nullptr, size, result < 0);
+  errno = error;
+  return result;
+}
+
 }  // namespace
 
 // The C library's headers give the parameters reserved names, which these
@@ -276,6 +323,44 @@ int open64(const char* path, int flags, ...) {
                     : 0;
   va_end(arguments);
   return open_with(next<open_function>("open64"), path, flags, mode);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+ssize_t read(int fd, void* data, size_t size) {
+  return call_on_descriptor<ssize_t>(
+      call::read, "read", fd, static_cast<long long>(size),
+      [&] { return next<read_function>("read")(fd, data, size); });
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+ssize_t pread(int fd, void* data, size_t size, off_t offset) {
+  return call_on_descriptor<ssize_t>(
+      call::pread, "pread", fd, static_cast<long long>(size),
+      [&] { return next<pread_function>("pread")(fd, data, size, offset); });
+}
+
+// The name that a program built with 64-bit offsets calls.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+ssize_t pread64(int fd, void* data, size_t size, off64_t offset) {
+  return call_on_descriptor<ssize_t>(
+      call::pread, "pread", fd, static_cast<long long>(size), [&] {
+        return next<pread64_function>("pread64")(fd, data, size, offset);
+      });
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+off_t lseek(int fd, off_t offset, int whence) {
+  return call_on_descriptor<off_t>(call::lseek, "lseek", fd, -1, [&] {
+    return next<lseek_function>("lseek")(fd, offset, whence);
+  });
+}
+
+// The name that a program built with 64-bit offsets calls.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+off64_t lseek64(int fd, off64_t offset, int whence) {
+  return call_on_descriptor<off64_t>(call::lseek, "lseek", fd, -1, [&] {
+    return next<lseek64_function>("lseek64")(fd, offset, whence);
+  });
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)

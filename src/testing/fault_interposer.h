@@ -1,8 +1,9 @@
 // The fault interposer: a library that the end-to-end tests load into the
-// real POSIX program with LD_PRELOAD, so that its own calls of open, write,
-// ftruncate, fsync, rename and close fail as a test asks, as a full disk, a
-// disk that loses its writes or a quota would make them fail. The program
-// is the one that ships, unchanged; only these calls are seen.
+// real POSIX program with LD_PRELOAD, so that its own calls of open, read,
+// pread, lseek, write, ftruncate, fsync, rename and close fail as a test
+// asks, as a full disk, a disk that loses its writes, a quota or a failing
+// medium would make them fail. The program is the one that ships,
+// unchanged; only these calls are seen.
 //
 // The test sets two variables in the program's environment:
 //
@@ -11,15 +12,18 @@
 //   ENOSPC, EFBIG, EDQUOT, EINTR, EACCES, EXDEV, EROFS), then any of
 //   "name=PATH" (only the file opened by exactly that path, or a rename from
 //   or to it; without it, any file the program opened by a path, never the
-//   standard descriptors), "after=N" (for write, the first N bytes go
+//   standard descriptors), "fd=N" (for read, only descriptor N, which may
+//   be standard input's 0), "after=N" (for write, the first N bytes go
 //   through and the write that crosses them is short; for the others, the
 //   first N calls go through) and "times=K" (it fails K times, then the
 //   call goes through again). "write,ENOSPC,after=100,name=X.CFG" is a disk
-//   that fills 100 bytes into X.CFG.
+//   that fills 100 bytes into X.CFG; "read,EIO,fd=0" a standard input that
+//   cannot be read.
 // - log_variable: a file to which each call on a file the program opened
-//   by a path is appended as a line: "open PATH", "write PATH SIZE",
-//   "ftruncate PATH SIZE", "fsync PATH", "rename FROM TO", "close PATH",
-//   followed by " failed" when it failed, injected or not.
+//   by a path is appended as a line: "open PATH", "read PATH SIZE", "pread
+//   PATH SIZE", "lseek PATH", "write PATH SIZE", "ftruncate PATH SIZE",
+//   "fsync PATH", "rename FROM TO", "close PATH", followed by " failed"
+//   when it failed, injected or not; SIZE is what a read asked for.
 #ifndef ZEPH_TESTING_FAULT_INTERPOSER_H_
 #define ZEPH_TESTING_FAULT_INTERPOSER_H_
 
