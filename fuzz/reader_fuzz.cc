@@ -6,7 +6,8 @@
 //   reads cut the file is no business of the reader's: the diagnostics and
 //   what was found must be the same;
 // - every diagnostic is a line "R.CFG:LINE: error: TEXT" or "R.CFG:LINE:
-//   warning: TEXT", and the file has an error exactly when one says so;
+//   warning: TEXT", or a note "R.CFG:LINE: note: TEXT" after one of its
+//   line, and the file has an error exactly when one says so;
 // - --answers writes nothing for a file with an error; for any other, its
 //   answers, replayed beside the file, write the file again byte for byte
 //   (without the Ctrl-Z bytes at its end, which the dialogs never write).
@@ -53,6 +54,8 @@ session_result check(const std::string& content, std::size_t read_size,
 bool check_diagnostics(const std::string& errors) {
   const std::string prefix = std::string(name) + ":";
   bool any_error = false;
+  // The line of the error or warning that a note may follow, or "".
+  std::string noted;
   for (std::size_t start = 0; start < errors.size();) {
     std::size_t end = errors.find('\n', start);
     if (end == std::string::npos) fail("a diagnostic without its end", errors);
@@ -63,10 +66,16 @@ bool check_diagnostics(const std::string& errors) {
     }
     bool error = line.compare(digits, 9, ": error: ") == 0;
     bool warning = line.compare(digits, 11, ": warning: ") == 0;
+    bool note = line.compare(digits, 8, ": note: ") == 0;
     if (line.compare(0, prefix.size(), prefix) != 0 ||
-        digits == prefix.size() || !(error || warning)) {
+        digits == prefix.size() || !(error || warning || note)) {
       fail("not a diagnostic", line);
     }
+    // A note belongs to the problem before it, of the same line.
+    if (note && line.compare(0, digits, noted) != 0) {
+      fail("a note that follows no problem of its line", line);
+    }
+    if (!note) noted = line.substr(0, digits);
     any_error = any_error || error;
     start = end + 1;
   }

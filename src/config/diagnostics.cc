@@ -66,7 +66,13 @@ void add_value_fault(message& m, const problem_details& d) {
       add(m, " characters; an answer has at most 79");
       return;
     case value_fault::empty:
-      add_key(m, d.key, " is empty: the dialog never writes it so");
+      // A line that may be left out, the dialog leaves out when its answer
+      // is empty; any other it asks again for.
+      add_key(m, d.key,
+              format_of(d.key).occurs == key_occurs::once
+                  ? " is empty: give it a value, as the dialog always does"
+                  : " is empty: give it a value, or remove the line, as the "
+                    "dialog does for an empty answer");
       return;
     case value_fault::not_wildcat:
       add_key(m, d.key, " is WILDCAT2 or WILDCAT3, not ");
@@ -101,8 +107,15 @@ bool add_problem(message& m, problem p, const problem_details& d) {
       add(m, "the last line has no line end: each line ends with CR LF");
       break;
     case problem::lf_alone:
-      add(m, "the line ends with LF alone, not CR LF (told once a file)");
+      add(m,
+          "the line ends with LF alone, not CR LF (told once a file): "
+          "convert the file with unix2dos, or in vim with :set ff=dos");
       break;
+    case problem::lf_alone_repaired:
+      add(m,
+          "the line ends with LF alone, not CR LF (told once a file): the "
+          "answers write the file again with CR LF");
+      return false;
     case problem::carriage_return_inside:
       add(m,
           "a carriage return inside the line: each line ends with CR LF and "
@@ -130,6 +143,12 @@ bool add_problem(message& m, problem p, const problem_details& d) {
     case problem::unknown_key:
       add(m, "unknown key ");
       add_quoted(m, d.text, d.size);
+      break;
+    case problem::misspelt_key:
+      add(m, "unknown key ");
+      add_quoted(m, d.text, d.size);
+      add(m, "; did you mean ");
+      add_key(m, d.key, "?");
       break;
     case problem::no_key:
       add(m, "expected a key at the start of the line, not ");
@@ -189,11 +208,69 @@ bool add_problem(message& m, problem p, const problem_details& d) {
     case problem::empty_line_at_end:
       add(m, "an empty line at the end, with no CONF after it");
       break;
+    case problem::ends_in_system_section:
+      add(m,
+          "the file ends inside the system section; the first key missing is ");
+      add(m, name_of(d.key));
+      break;
+    case problem::ends_in_block:
+      add(m,
+          "the file ends inside a conference block; the first key missing is ");
+      add(m, name_of(d.key));
+      break;
     case problem::bad_value:
       add_value_fault(m, d);
       break;
+    case problem::utf8_value:
+      add_key(m, d.key,
+              " looks like UTF-8, as an editor may save it; the board reads "
+              "code page 437");
+      return false;
+    case problem::tab_in_path:
+      add_key(m, d.key,
+              " holds a tab, which a folder's or a file's name does not: "
+              "likely a Tab pressed for a completion");
+      return false;
   }
   return true;
+}
+
+// Writes "NAME:LINE: note: TEXT".
+void tell_note(const teller& t, std::uint64_t line, const message& words) {
+  message out{};
+  add(out, t.name);
+  add(out, ":");
+  add_number(out, line);
+  add(out, ": note: ");
+  add(out, words.text, words.size);
+  add(out, "\n");
+  write_error(out.text);
+}
+
+// Notes each value that PACKER takes, once, with the packer choices that
+// write it.
+void tell_packer_values(const teller& t, std::uint64_t line) {
+  constexpr std::size_t count = sizeof packer_values / sizeof *packer_values;
+  for (std::size_t i = 0; i < count; ++i) {
+    bool first = true;
+    for (std::size_t j = 0; j < i; ++j) {
+      first = first && std::strcmp(packer_values[j], packer_values[i]) != 0;
+    }
+    if (!first) continue;
+    message m{};
+    add(m, "packer choice ");
+    char choice[2] = {static_cast<char>('1' + i), '\0'};
+    add(m, choice);
+    for (std::size_t j = i + 1; j < count; ++j) {
+      if (std::strcmp(packer_values[j], packer_values[i]) != 0) continue;
+      choice[0] = static_cast<char>('1' + j);
+      add(m, " or ");
+      add(m, choice);
+    }
+    add(m, ": ");
+    add_quoted(m, packer_values[i], std::strlen(packer_values[i]));
+    tell_note(t, line, m);
+  }
 }
 
 }  // namespace
@@ -215,6 +292,9 @@ void tell(teller& t, std::uint64_t line, problem p,
   add(out, words.text, words.size);
   add(out, "\n");
   write_error(out.text);
+  if (p == problem::bad_value && details.fault == value_fault::not_packer) {
+    tell_packer_values(t, line);
+  }
 }
 
 void tell_file(const char* name, const char* text) {

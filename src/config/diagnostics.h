@@ -19,15 +19,17 @@ enum class problem : std::uint8_t {
   last_line_cr_alone,
   last_line_unended,
   lf_alone,
+  lf_alone_repaired,  // a warning: --answers takes each LF for CR LF
   carriage_return_inside,
   control_character,  // [text: the byte]
   utf8_mark,
   text_after_end_mark,
   end_mark,  // a warning
   // The key at the start of a line.
-  not_padded,   // [key]
-  unknown_key,  // [text: the word]
-  no_key,       // [text: the line]
+  not_padded,    // [key]
+  unknown_key,   // [text: the word]
+  misspelt_key,  // [text: the word, key: the one a single edit away]
+  no_key,        // [text: the line]
   // The order of the keys and the blocks.
   missing_first,         // [key]
   missing_after,         // [key, other: the key before]
@@ -42,8 +44,13 @@ enum class problem : std::uint8_t {
   system_key_in_block,  // [key]
   block_key_outside,    // [key]
   empty_line_at_end,
+  ends_in_system_section,  // [key: the first missing]
+  ends_in_block,           // [key: the first missing]
   // A value against its key's form.
-  bad_value,  // [key, fault, text: the value]
+  bad_value,    // [key, fault, text: the value]; on PACKER, notes of
+                // every value that it takes
+  utf8_value,   // a warning [key]
+  tab_in_path,  // a warning [key]
 };
 
 // What a problem names besides its line.

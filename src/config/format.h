@@ -87,14 +87,16 @@ struct key_format {
   const char* name;  // the key alone
   key_occurs occurs;
   value_form form;
+  // True when the value names a folder or a file, which no tab is part of.
+  bool path = false;
 };
 
 // Every key, in the order of key_id.
 inline constexpr key_format config_format[key_count] = {
     {"SYSTEM      = ", "SYSTEM", key_occurs::once, value_form::wildcat},
-    {"WORK        = ", "WORK", key_occurs::once, value_form::text},
-    {"QWKDIR      = ", "QWKDIR", key_occurs::once, value_form::text},
-    {"REPDIR      = ", "REPDIR", key_occurs::once, value_form::text},
+    {"WORK        = ", "WORK", key_occurs::once, value_form::text, true},
+    {"QWKDIR      = ", "QWKDIR", key_occurs::once, value_form::text, true},
+    {"REPDIR      = ", "REPDIR", key_occurs::once, value_form::text, true},
     {"PACKER      = ", "PACKER", key_occurs::once, value_form::packer},
     {"APPEND      = ", "APPEND", key_occurs::once, value_form::yes_no},
     {"ATFILTER    = ", "ATFILTER", key_occurs::once, value_form::yes_no},
@@ -108,7 +110,7 @@ inline constexpr key_format config_format[key_count] = {
      value_form::tagline},
     {"EXPORTTAG   = ", "EXPORTTAG", key_occurs::at_most_once,
      value_form::tagline},
-    {"LOGFILE     = ", "LOGFILE", key_occurs::once, value_form::text},
+    {"LOGFILE     = ", "LOGFILE", key_occurs::once, value_form::text, true},
     {"ATTLIMIT    = ", "ATTLIMIT", key_occurs::once, value_form::number},
     {"TTAG        = ", "TTAG", key_occurs::at_most_once, value_form::capitals},
     {"CONF        = ", "CONF", key_occurs::once, value_form::text},

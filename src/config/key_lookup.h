@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "config/format.h"
+#include "text/code_page.h"
 
 // The slots of the hash: a power of two, some times the keys, so that a
 // multiplier that gives each key a slot of its own is soon found.
@@ -138,6 +139,48 @@ inline std::size_t key_named(const char* text, std::size_t size) {
     }
   }
   return key_count;
+}
+
+// Returns true when the word [text, text + size), its letters upper-cased, is
+// name or a single edit from it: two letters next to each other swapped, one
+// letter wrong, missing or extra.
+inline bool one_edit_from(const char* text, std::size_t size,
+                          const char* name) {
+  std::size_t length = std::strlen(name);
+  auto at = [&](std::size_t i) { return upper_case_letter(text[i]); };
+  std::size_t same = 0;
+  while (same < size && same < length && at(same) == name[same]) ++same;
+  // Past the first difference the rest must be the same, less what the
+  // edit took.
+  auto rest_equal = [&](std::size_t from_text, std::size_t from_name) {
+    if (size - from_text != length - from_name) return false;
+    for (std::size_t i = 0; from_text + i < size; ++i) {
+      if (at(from_text + i) != name[from_name + i]) return false;
+    }
+    return true;
+  };
+  if (same == size && same == length) return true;
+  if (size == length) {
+    return rest_equal(same + 1, same + 1) ||
+           (same + 1 < size && at(same) == name[same + 1] &&
+            at(same + 1) == name[same] && rest_equal(same + 2, same + 2));
+  }
+  if (size == length + 1) return rest_equal(same + 1, same);
+  if (size + 1 == length) return rest_equal(same, same + 1);
+  return false;
+}
+
+// Returns the index of the one key whose name is the word [text, text +
+// size) or a single edit from it (one_edit_from); key_count when none is, or
+// more than one.
+inline std::size_t key_one_edit_from(const char* text, std::size_t size) {
+  std::size_t found = key_count;
+  for (std::size_t key = 0; key < key_count; ++key) {
+    if (!one_edit_from(text, size, config_format[key].name)) continue;
+    if (found != key_count) return key_count;
+    found = key;
+  }
+  return found;
 }
 
 #endif  // ZEPH_CONFIG_KEY_LOOKUP_H_

@@ -109,10 +109,16 @@ int first_missing(int end) {
 }
 
 // Tells the key that should have stood before the line's, or before what
-// ends the section at line; unless an unknown key stood in its place.
-void tell_missing(int missing, std::uint64_t line) {
+// ends the section at line (the file's own end, at_end); unless an unknown
+// key stood in its place.
+void tell_missing(int missing, std::uint64_t line, bool at_end = false) {
   if (missing < 0 || state.gap) return;
-  if (state.position < 0) {
+  if (at_end) {
+    tell_at(line,
+            state.in_blocks ? problem::ends_in_block
+                            : problem::ends_in_system_section,
+            of_key(key_at(missing)));
+  } else if (state.position < 0) {
     tell_at(line, problem::missing_first, of_key(key_at(missing)));
   } else {
     tell_at(line, problem::missing_after,
@@ -121,12 +127,13 @@ void tell_missing(int missing, std::uint64_t line) {
 }
 
 // Ends the section or block that is open at what begins at line (the
-// conference blocks, the next block, the file's end).
-void end_section(std::uint64_t line) {
+// conference blocks, the next block, or at_end the file's end).
+void end_section(std::uint64_t line, bool at_end = false) {
   if (state.in_blocks) {
-    tell_missing(first_missing(static_cast<int>(key_count)), line);
+    tell_missing(first_missing(static_cast<int>(key_count)), line, at_end);
   } else if (state.system_seen) {
-    tell_missing(first_missing(static_cast<int>(first_block_key)), line);
+    tell_missing(first_missing(static_cast<int>(first_block_key)), line,
+                 at_end);
   }
 }
 
@@ -246,8 +253,18 @@ void take_empty_line() {
 // --- The lines -----------------------------------------------------------
 
 // Checks the value of key against its form. Returns true when it is one
-// that the dialogs write.
-bool check_value(key_id key, const char* value, std::size_t size) {
+// that the dialogs write, warning of one that is likely a slip all the same.
+// Of a line longer than the bytes kept of it, kept bytes of the value are
+// at hand: a value longer than them is told by its length, or when it is too
+// short for that, not looked at.
+bool check_value(key_id key, const char* value, std::size_t size,
+                 std::size_t kept) {
+  if (size > kept && size <= longest_value) return true;
+  kept = std::min(size, kept);
+  if (reads_as_utf8(value, kept)) tell_here(problem::utf8_value, of_key(key));
+  if (has_tab_in_path(key, value, kept)) {
+    tell_here(problem::tab_in_path, of_key(key));
+  }
   value_fault fault = value_fault_of(key, value, size);
   if (fault == value_fault::none) return true;
   problem_details d = of_text(value, size);
@@ -267,6 +284,31 @@ void tell_fault(const char* byte) {
   }
 }
 
+// Takes the line of key that is not padded to its "= ", [text, text + size)
+// the bytes kept of it and length its whole length: told, and its value,
+// after the first '=' without the blanks around it, checked as well, so that
+// one run tells both.
+void take_unpadded_key(key_id key, const char* text, std::size_t size,
+                       std::uint64_t length) {
+  tell_here(problem::not_padded, of_key(key));
+  place_line(key);
+  const char* equals = static_cast<const char*>(std::memchr(text, '=', size));
+  if (equals == nullptr) return;
+  auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+  const char* value = equals + 1;
+  const char* end = text + size;
+  while (value < end && is_blank(*value)) ++value;
+  auto start = static_cast<std::uint64_t>(value - text);
+  // Of a line longer than its bytes kept, the value is told by its length.
+  if (size == length) {
+    while (end > value && is_blank(end[-1])) --end;
+  }
+  auto value_size = static_cast<std::size_t>(std::min<std::uint64_t>(
+      size == length ? static_cast<std::uint64_t>(end - value) : length - start,
+      static_cast<std::size_t>(-1)));
+  check_value(key, value, value_size, static_cast<std::size_t>(end - value));
+}
+
 // Takes the key of a line that is not empty, [text, text + size) the bytes
 // kept of it and length its whole length, and checks its value; control,
 // whether the line held a control byte, told already.
@@ -279,14 +321,18 @@ void take_key(const char* text, std::size_t size, std::uint64_t length,
   if (key == key_count) {
     key = key_named(text, size);
     if (key != key_count) {
-      tell_here(problem::not_padded, of_key(static_cast<key_id>(key)));
-      place_line(static_cast<key_id>(key));
+      take_unpadded_key(static_cast<key_id>(key), text, size, length);
       return;
     }
     std::size_t word = 0;
     while (word < size && text[word] != ' ' && text[word] != '=') ++word;
+    std::size_t near = key_one_edit_from(text, word);
     if (word == 0) {
       tell_here(problem::no_key, of_text(text, size));
+    } else if (near != key_count) {
+      problem_details d = of_text(text, word);
+      d.key = static_cast<key_id>(near);
+      tell_here(problem::misspelt_key, d);
     } else {
       tell_here(problem::unknown_key, of_text(text, word));
     }
@@ -301,7 +347,8 @@ void take_key(const char* text, std::size_t size, std::uint64_t length,
   auto value_size = static_cast<std::size_t>(
       std::min<std::uint64_t>(length - key_size, static_cast<std::size_t>(-1)));
   bool placed = place_line(id);
-  bool sound = check_value(id, value, value_size) && !control && placed;
+  bool sound =
+      check_value(id, value, value_size, size - key_size) && !control && placed;
   if (id == key_id::conf && sound) note_conference(value, value_size);
 }
 
@@ -362,7 +409,7 @@ void take_end() {
   if (state.after_empty) {
     tell_at(state.empty_line, problem::empty_line_at_end);
   } else {
-    end_section(line_number());
+    end_section(line_number(), true);
   }
   if (scan.after_end_mark && !scan.text_after_end_mark) {
     tell_at(scan.end_mark_line, problem::end_mark);

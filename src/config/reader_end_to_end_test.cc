@@ -32,10 +32,12 @@ TEST_F(ZephTest, CheckIsSilentForASoundFileAndTellsEachProblemOfTheOthers) {
   EXPECT_EQ(all.output, "");
   EXPECT_EQ(all.error.rfind(
                 "BAD.CFG:1: error: the line ends with LF alone, not CR LF "
-                "(told once a file)\n"
+                "(told once a file): convert the file with unix2dos, or in "
+                "vim with :set ff=dos\n"
                 "BAD.CFG:2: error: expected WORK after SYSTEM\n"
                 "BAD.CFG:2: error: APPEND is Y or N, not 'yes'\n"
-                "BAD.CFG:2: error: expected ATFILTER after APPEND\n"
+                "BAD.CFG:2: error: the file ends inside the system section; "
+                "the first key missing is ATFILTER\n"
                 "zeph: MISSING.CFG: ",
                 0),
             0u)

@@ -186,10 +186,88 @@ TEST(ConfigReaderTest, OneLineChangesAreEachRefusedAtTheirOwnLine) {
           << what << ", reads of " << size << ": " << run.error;
       EXPECT_NE(first.find(c.told), std::string::npos)
           << what << ", reads of " << size << ": " << run.error;
-      // One slip, one problem.
-      EXPECT_EQ(run.error.find('\n'), run.error.size() - 1)
-          << what << ", reads of " << size << ": " << run.error;
+      // One slip, one problem, and at most the notes of its mend.
+      const std::string note =
+          "NAME.CFG:" + std::to_string(c.line) + ": note: ";
+      for (std::size_t line = first.size() + 1; line < run.error.size();
+           line = run.error.find('\n', line) + 1) {
+        EXPECT_EQ(run.error.compare(line, note.size(), note), 0)
+            << what << ", reads of " << size << ": " << run.error;
+      }
       EXPECT_EQ(run.output, "") << what;
+    }
+  }
+}
+
+TEST(ConfigReaderTest, EveryProblemOfALineIsToldInOneRunWithItsMend) {
+  const struct {
+    std::size_t line;         // the line of full_lines changed, from 1
+    std::string replacement;  // its new text
+    std::string told;         // everything told, without "NAME.CFG:LINE: "
+  } cases[] = {
+      {6, "APPEND = yes",
+       "error: APPEND is not padded with spaces to 12 columns before '= '\n"
+       "error: APPEND is Y or N, not 'yes'\n"},
+      {6, "APPEND=\tY ",
+       "error: APPEND is not padded with spaces to 12 "
+       "columns before '= '\n"},
+      {6, "APPEND",
+       "error: APPEND is not padded with spaces to 12 columns "
+       "before '= '\n"},
+      {8, "VERBSOE     = Y",
+       "error: unknown key 'VERBSOE'; did you mean VERBOSE?\n"},
+      {8, "verbose     = Y",
+       "error: unknown key 'verbose'; did you mean VERBOSE?\n"},
+      {8, "VERBOSEE = Y",
+       "error: unknown key 'VERBOSEE'; did you mean VERBOSE?\n"},
+      {8, "VRBOSE = Y", "error: unknown key 'VRBOSE'; did you mean VERBOSE?\n"},
+      {8, "VERBAL      = Y", "error: unknown key 'VERBAL'\n"},
+      // One edit from PRIVATE and from PRIVNAME: neither is guessed.
+      {23, "PRIVAME     = Y", "error: unknown key 'PRIVAME'\n"},
+      {5, "PACKER      = ZIP",
+       "error: PACKER is none of the packers' values: 'ZIP'\n"
+       "note: packer choice 1 or 2: 'PKZIP -es ! , PKUNZIP -o !'\n"
+       "note: packer choice 3: 'ARJ a ! , ARJ e -y !'\n"
+       "note: packer choice 4: 'LHA a -m ! , LHA e -m !'\n"
+       "note: packer choice 5: 'PKPAK -a ! , PKUNPAK -r !'\n"},
+      {14, "HUBSYSOP    = ",
+       "error: HUBSYSOP is empty: give it a value, as the dialog always "
+       "does\n"},
+      {19, "TTAG        = ",
+       "error: TTAG is empty: give it a value, or remove the line, as the "
+       "dialog does for an empty answer\n"},
+      {13, "LOCSYSOP    = J\xc3\xbcrgen \xe2\x82\xac",
+       "warning: LOCSYSOP looks like UTF-8, as an editor may save it; the "
+       "board reads code page 437\n"},
+      {3, "QWKDIR      = C:\\I\tN",
+       "warning: QWKDIR holds a tab, which a folder's or a file's name does "
+       "not: likely a Tab pressed for a completion\n"},
+      {17, "LOGFILE     = \xc3\xa9\t",
+       "warning: LOGFILE looks like UTF-8, as an editor may save it; the "
+       "board reads code page 437\n"
+       "warning: LOGFILE holds a tab, which a folder's or a file's name does "
+       "not: likely a Tab pressed for a completion\n"},
+      // What is not told: code page 437 that is no UTF-8, a tab elsewhere.
+      {13, "LOCSYSOP    = J\x81rgen \xc3", ""},
+      {13, "LOCSYSOP    = \xc3\xa9t\xe9", ""},
+      {9, "TCAN        = a\tb", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = full_lines;
+    lines[c.line - 1] = c.replacement;
+    std::string expected;
+    const std::string at = "NAME.CFG:" + std::to_string(c.line) + ": ";
+    for (std::size_t start = 0; start < c.told.size();) {
+      std::size_t end = c.told.find('\n', start) + 1;
+      expected += at + c.told.substr(start, end - start);
+      start = end;
+    }
+    for (std::size_t size : read_sizes) {
+      config_reading found;
+      session_result run = check(joined(lines), &found, size);
+      EXPECT_EQ(run.error, expected) << c.replacement << ", reads of " << size;
+      EXPECT_EQ(found.errors, c.told.find("error: ") != std::string::npos)
+          << c.replacement;
     }
   }
 }
@@ -208,8 +286,9 @@ TEST(ConfigReaderTest, LineEndsAndCtrlZ) {
   const end_case cases[] = {
       {"LF line ends, told once", "SYSTEM      = WILDCAT3\nWORK        = x\n",
        "NAME.CFG:1: error: the line ends with LF alone, not CR LF (told once "
-       "a file)\n"
-       "NAME.CFG:2: error: expected QWKDIR after WORK\n"},
+       "a file): convert the file with unix2dos, or in vim with :set ff=dos\n"
+       "NAME.CFG:2: error: the file ends inside the system section; the first "
+       "key missing is QWKDIR\n"},
       {"no last line end", sound.substr(0, sound.size() - 2),
        "NAME.CFG:30: error: the last line has no line end: each line ends "
        "with CR LF\n"},
@@ -235,7 +314,12 @@ TEST(ConfigReaderTest, LineEndsAndCtrlZ) {
        "NAME.CFG:31: error: an empty line at the end, with no CONF after "
        "it\n"},
       {"a block cut short", sound + no_system.substr(0, 37),
-       "NAME.CFG:33: error: expected PRIVATE after HUBNUM\n"},
+       "NAME.CFG:33: error: the file ends inside a conference block; the "
+       "first key missing is PRIVATE\n"},
+      {"a system section cut after its first line",
+       "SYSTEM      = WILDCAT3\r\n",
+       "NAME.CFG:1: error: the file ends inside the system section; the first "
+       "key missing is WORK\n"},
   };
   for (const end_case& c : cases) {
     for (std::size_t size : read_sizes) {

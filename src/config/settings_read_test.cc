@@ -38,7 +38,8 @@ TEST(SettingsReadTest, SettingsAreHandedOnOnlyForASoundFile) {
        "",
        "NAME.CFG:1: warning: conference blocks but no system section, as "
        "Add writes a file that was missing\n"
-       "NAME.CFG:4: error: expected NEXTMSG after PRIVATE\n"},
+       "NAME.CFG:4: error: the file ends inside a conference block; the "
+       "first key missing is NEXTMSG\n"},
       {"a pipe", "", true, "",
        "zeph: NAME.CFG: cannot be read a second time, as a pipe cannot\n"},
   };

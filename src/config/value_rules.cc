@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "text/code_page.h"
+
 namespace {
 
 bool equals(const char* value, std::size_t size, const char* text) {
@@ -57,6 +59,27 @@ bool is_written_number(const char* value, std::size_t size) {
 }
 
 }  // namespace
+
+bool reads_as_utf8(const char* value, std::size_t size) {
+  bool any = false;
+  for (std::size_t i = 0; i < size;) {
+    auto lead = static_cast<unsigned char>(value[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (utf8_sequence_start(value + i, size - i) != utf8_start::well_formed) {
+      return false;
+    }
+    i += lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+    any = true;
+  }
+  return any;
+}
+
+bool has_tab_in_path(key_id key, const char* value, std::size_t size) {
+  return format_of(key).path && std::memchr(value, '\t', size) != nullptr;
+}
 
 value_fault value_fault_of(key_id key, const char* value, std::size_t size) {
   value_fault length = length_fault(key, size);

@@ -25,4 +25,14 @@ enum class value_fault : std::uint8_t {
 // value_fault::none when the dialogs may write it.
 value_fault value_fault_of(key_id key, const char* value, std::size_t size);
 
+// Returns true when [value, value + size) holds bytes beyond ASCII and all of
+// them read as well-formed UTF-8: likely a value that an editor saved so,
+// where the board reads code page 437. The dialogs may write it.
+bool reads_as_utf8(const char* value, std::size_t size);
+
+// Returns true when key's value names a folder or a file and holds a tab,
+// which the operator likely typed for a completion. The dialogs may write
+// it.
+bool has_tab_in_path(key_id key, const char* value, std::size_t size);
+
 #endif  // ZEPH_CONFIG_VALUE_RULES_H_

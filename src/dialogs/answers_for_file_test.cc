@@ -158,7 +158,8 @@ TEST(AnswersForFileTest, EveryFileOfTheDialogsChecksCleanAndComesBack) {
     const std::string file = written.files.at(name);
 
     // It checks with no error; the only warnings are those of a conference
-    // linked twice and of a file of blocks alone.
+    // linked twice, of a file of blocks alone, and of the random answers
+    // that look like slips (a tab in a path, bytes that read as UTF-8).
     config_reading found;
     session_result checked =
         run_call({}, [&] { found = check_config_file(name.c_str()); });
@@ -168,7 +169,9 @@ TEST(AnswersForFileTest, EveryFileOfTheDialogsChecksCleanAndComesBack) {
       std::size_t end = checked.error.find('\n', start) + 1;
       std::string line = checked.error.substr(start, end - start);
       if (line.find("already linked at line") == std::string::npos &&
-          line.find("conference blocks but no system") == std::string::npos) {
+          line.find("conference blocks but no system") == std::string::npos &&
+          line.find(" holds a tab, ") == std::string::npos &&
+          line.find(" looks like UTF-8, ") == std::string::npos) {
         rest += line;
       }
       start = end;
@@ -512,7 +515,10 @@ TEST(AnswersForFileTest, NothingIsWrittenForAFileWithAnError) {
       run_call({}, [&] { status = write_answers_for("BAD.CFG"); });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(run.output, "");
-  EXPECT_EQ(run.error, "BAD.CFG:19: error: expected HUBNUM after CONF\n");
+  EXPECT_EQ(
+      run.error,
+      "BAD.CFG:19: error: the file ends inside a conference block; the first "
+      "key missing is HUBNUM\n");
 }
 
 }  // namespace
