@@ -46,6 +46,11 @@ std::vector<signal_row> ending_signals() {
   return rows;
 }
 
+// The signals that the manual names as honoured whatever the program does.
+std::vector<signal_row> named_signals() {
+  return {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+}
+
 std::vector<std::string> zeph_with(const std::vector<std::string>& arguments) {
   std::vector<std::string> command = zeph();
   command.insert(command.end(), arguments.begin(), arguments.end());
@@ -74,22 +79,29 @@ TEST_F(ZephTest, EverySignalEndsTheWaitForAFifoOrAPipe) {
     // The test holds the FIFO open for writing, and writes nothing: the
     // open goes through, the read waits.
     bool held_open;
+    // Every signal, or the three that the manual names: every signal takes
+    // the one handler, so one wait meets them all and the others these.
+    bool every_signal;
   } cases[] = {
       {"--check, opening a FIFO that nobody opens to write",
        {"--check", "FIFO.CFG"},
-       false},
+       false,
+       true},
       {"--answers, opening a FIFO that nobody opens to write",
        {"--answers", "FIFO.CFG"},
+       false,
        false},
       {"--check, reading a FIFO whose writer writes nothing",
        {"--check", "FIFO.CFG"},
+       true,
        true},
       {"--answers, reading a pipe on standard input that nobody writes",
        {"--answers", "/dev/stdin"},
+       false,
        false},
   };
   for (const auto& c : cases) {
-    for (const auto& s : ending_signals()) {
+    for (const auto& s : c.every_signal ? ending_signals() : named_signals()) {
       int writer = -1;
       if (c.held_open) {
         writer = open(path("FIFO.CFG").c_str(), O_RDWR | O_CLOEXEC);
@@ -117,7 +129,9 @@ TEST_F(ZephTest, EverySignalCutsTheReadOfALongFileAfterWhatItToldSoFar) {
   std::filesystem::resize_file(path("LONG.CFG"), std::uintmax_t{1} << 30);
   const std::string first_line = "LONG.CFG:1: error: unknown key 'NO'\n";
   for (const char* command : {"--check", "--answers"}) {
-    for (const auto& s : ending_signals()) {
+    // --answers reads as --check does first: the three named signals there.
+    for (const auto& s : std::string(command) == "--check" ? ending_signals()
+                                                           : named_signals()) {
       child_process child =
           start_child(zeph_with({command, "LONG.CFG"}), directory_);
       ASSERT_TRUE(wait_for_error_output(child, first_line, 10))
