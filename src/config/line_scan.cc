@@ -89,7 +89,8 @@ void take_carry(line_scan& scan, bool ended, scanned_line* line) {
            ++scan.lines,
            fault,
            ended ? (cr ? line_end::cr_lf : line_end::lf_alone)
-                 : (cr ? line_end::cr_alone : line_end::none)};
+                 : (cr ? line_end::cr_alone : line_end::none),
+           scan.first_high_size != 0};
   scan.carry_size = 0;
   scan.carry_length = 0;
   scan.carry_has_fault = false;
@@ -154,7 +155,8 @@ bool next_line_slowly(line_scan& scan, scanned_line* line,
              size,
              ++scan.lines,
              first_control(at, size),
-             cr ? line_end::cr_lf : line_end::lf_alone};
+             cr ? line_end::cr_lf : line_end::lf_alone,
+             scan.first_high_size != 0};
     return true;
   }
   carry_bytes(scan, at, scan.end);

@@ -35,6 +35,9 @@ struct scanned_line {
   // scan that looks for faults.
   const char* fault;
   line_end end;
+  // False when the line holds no byte beyond ASCII, as the lines of a
+  // file without one, up to its end, hold none: true when it may.
+  bool high;
 };
 
 // What a scan keeps across the reads. The larger members first and the
@@ -118,8 +121,13 @@ inline bool next_line(line_scan& scan, scanned_line* line) {
   auto size = static_cast<std::size_t>(line_feed - at);
   bool cr = size > 0 && at[size - 1] == '\r';
   if (cr) --size;
-  *line = {at,           size,    size,
-           ++scan.lines, nullptr, cr ? line_end::cr_lf : line_end::lf_alone};
+  *line = {at,
+           size,
+           size,
+           ++scan.lines,
+           nullptr,
+           cr ? line_end::cr_lf : line_end::lf_alone,
+           scan.first_high_size != 0};
   return true;
 }
 

@@ -39,6 +39,8 @@ struct reading_state {
   bool lf_alone_told;
   // Text after the Ctrl-Z that ended the text is told once.
   bool past_end_told;
+  // True when the line being checked holds a byte beyond ASCII.
+  bool line_high;
 };
 
 reading_state state;
@@ -252,6 +254,23 @@ void take_empty_line() {
 
 // --- The lines -----------------------------------------------------------
 
+// Warns of [value, value + size), key's value, when it is likely a slip.
+void tell_doubts(key_id key, const char* value, std::size_t size) {
+  if (reads_as_utf8(value, size)) tell_here(problem::utf8_value, of_key(key));
+  if (has_tab_in_path(key, value, size)) {
+    tell_here(problem::tab_in_path, of_key(key));
+  }
+}
+
+// Tells key's value [value, value + size) as fault.
+void tell_value_fault(key_id key, value_fault fault, const char* value,
+                      std::size_t size) {
+  problem_details d = of_text(value, size);
+  d.key = key;
+  d.fault = fault;
+  tell_here(problem::bad_value, d);
+}
+
 // Checks the value of key against its form. Returns true when it is one
 // that the dialogs write, warning of one that is likely a slip all the same.
 // Of a line longer than the bytes kept of it, kept bytes of the value are
@@ -260,17 +279,14 @@ void take_empty_line() {
 bool check_value(key_id key, const char* value, std::size_t size,
                  std::size_t kept) {
   if (size > kept && size <= longest_value) return true;
-  kept = std::min(size, kept);
-  if (reads_as_utf8(value, kept)) tell_here(problem::utf8_value, of_key(key));
-  if (has_tab_in_path(key, value, kept)) {
-    tell_here(problem::tab_in_path, of_key(key));
+  // Few lines may be doubted, and few have a fault: their words are out of
+  // the way of the rest.
+  if (state.line_high || format_of(key).path) {
+    tell_doubts(key, value, std::min(size, kept));
   }
   value_fault fault = value_fault_of(key, value, size);
   if (fault == value_fault::none) return true;
-  problem_details d = of_text(value, size);
-  d.key = key;
-  d.fault = fault;
-  tell_here(problem::bad_value, d);
+  tell_value_fault(key, fault, value, size);
   return false;
 }
 
@@ -284,76 +300,93 @@ void tell_fault(const char* byte) {
   }
 }
 
-// Takes the line of key that is not padded to its "= ", [text, text + size)
-// the bytes kept of it and length its whole length: told, and its value,
-// after the first '=' without the blanks around it, checked as well, so that
-// one run tells both.
-void take_unpadded_key(key_id key, const char* text, std::size_t size,
-                       std::uint64_t length) {
-  tell_here(problem::not_padded, of_key(key));
-  place_line(key);
+// Finds the value of a line whose key is not padded to its "= ",
+// [text, text + size) the bytes kept of it and length its whole length: what
+// follows the first '=', without the blanks around it. Sets *value, *size of
+// it and *kept, the bytes of it kept. Returns false when no '=' stands.
+bool find_unpadded_value(const char* text, std::size_t size,
+                         std::uint64_t length, const char** value,
+                         std::size_t* value_size, std::size_t* kept) {
   const char* equals = static_cast<const char*>(std::memchr(text, '=', size));
-  if (equals == nullptr) return;
+  if (equals == nullptr) return false;
   auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
-  const char* value = equals + 1;
+  const char* start = equals + 1;
   const char* end = text + size;
-  while (value < end && is_blank(*value)) ++value;
-  auto start = static_cast<std::uint64_t>(value - text);
+  while (start < end && is_blank(*start)) ++start;
   // Of a line longer than its bytes kept, the value is told by its length.
   if (size == length) {
-    while (end > value && is_blank(end[-1])) --end;
+    while (end > start && is_blank(end[-1])) --end;
   }
-  auto value_size = static_cast<std::size_t>(std::min<std::uint64_t>(
-      size == length ? static_cast<std::uint64_t>(end - value) : length - start,
+  *value = start;
+  *kept = static_cast<std::size_t>(end - start);
+  *value_size = static_cast<std::size_t>(std::min<std::uint64_t>(
+      size == length ? *kept
+                     : length - static_cast<std::uint64_t>(start - text),
       static_cast<std::size_t>(-1)));
-  check_value(key, value, value_size, static_cast<std::size_t>(end - value));
+  return true;
+}
+
+// Tells the unknown key at the start of [text, text + size), with the one
+// that it likely misspells.
+void tell_unknown_key(const char* text, std::size_t size) {
+  std::size_t word = 0;
+  while (word < size && text[word] != ' ' && text[word] != '=') ++word;
+  std::size_t near = key_one_edit_from(text, word);
+  if (word == 0) {
+    tell_here(problem::no_key, of_text(text, size));
+  } else if (near != key_count) {
+    problem_details d = of_text(text, word);
+    d.key = static_cast<key_id>(near);
+    tell_here(problem::misspelt_key, d);
+  } else {
+    tell_here(problem::unknown_key, of_text(text, word));
+  }
+  state.gap = true;
+  state.after_empty = false;
 }
 
 // Takes the key of a line that is not empty, [text, text + size) the bytes
 // kept of it and length its whole length, and checks its value; control,
-// whether the line held a control byte, told already.
+// whether the line held a control byte, told already. A key that is not
+// padded is told, and its value checked as well, so that one run tells
+// both.
 void take_key(const char* text, std::size_t size, std::uint64_t length,
               bool control) {
   std::size_t key = key_count;
   bool padded = size >= key_size && text[key_columns] == '=' &&
                 text[key_columns + 1] == ' ';
   if (padded) key = key_at_start(text);
-  if (key == key_count) {
+  const char* value = text + key_size;
+  std::size_t value_size = 0;
+  std::size_t kept = 0;
+  bool placed = false;
+  if (key != key_count) {
+    // A value longer than the bytes kept of the line is told by its length,
+    // before any of it is looked at.
+    value_size = static_cast<std::size_t>(std::min<std::uint64_t>(
+        length - key_size, static_cast<std::size_t>(-1)));
+    kept = size - key_size;
+    placed = place_line(static_cast<key_id>(key));
+  } else {
     key = key_named(text, size);
-    if (key != key_count) {
-      take_unpadded_key(static_cast<key_id>(key), text, size, length);
+    if (key == key_count) {
+      tell_unknown_key(text, size);
       return;
     }
-    std::size_t word = 0;
-    while (word < size && text[word] != ' ' && text[word] != '=') ++word;
-    std::size_t near = key_one_edit_from(text, word);
-    if (word == 0) {
-      tell_here(problem::no_key, of_text(text, size));
-    } else if (near != key_count) {
-      problem_details d = of_text(text, word);
-      d.key = static_cast<key_id>(near);
-      tell_here(problem::misspelt_key, d);
-    } else {
-      tell_here(problem::unknown_key, of_text(text, word));
+    tell_here(problem::not_padded, of_key(static_cast<key_id>(key)));
+    place_line(static_cast<key_id>(key));
+    if (!find_unpadded_value(text, size, length, &value, &value_size, &kept)) {
+      return;
     }
-    state.gap = true;
-    state.after_empty = false;
-    return;
   }
   auto id = static_cast<key_id>(key);
-  const char* value = text + key_size;
-  // A value longer than the bytes kept of the line is told by its length,
-  // before any of it is looked at.
-  auto value_size = static_cast<std::size_t>(
-      std::min<std::uint64_t>(length - key_size, static_cast<std::size_t>(-1)));
-  bool placed = place_line(id);
-  bool sound =
-      check_value(id, value, value_size, size - key_size) && !control && placed;
+  bool sound = check_value(id, value, value_size, kept) && !control && placed;
   if (id == key_id::conf && sound) note_conference(value, value_size);
 }
 
 // Checks one line of the file.
 void check_line(const scanned_line& line) {
+  state.line_high = line.high;
   const char* text = line.text;
   std::size_t size = line.size;
   std::uint64_t length = line.length;
