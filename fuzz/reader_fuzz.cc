@@ -8,9 +8,11 @@
 // - every diagnostic is a line "R.CFG:LINE: error: TEXT" or "R.CFG:LINE:
 //   warning: TEXT", or a note "R.CFG:LINE: note: TEXT" after one of its
 //   line, and the file has an error exactly when one says so;
-// - --answers writes nothing for a file with an error; for any other, its
-//   answers, replayed beside the file, write the file again byte for byte
-//   (without the Ctrl-Z bytes at its end, which the dialogs never write).
+// - --answers tells what --check tells, but a warning in place of the error
+//   of LF line ends, which it takes for CR LF; it writes nothing for a file
+//   with an error; for any other, its answers, replayed beside the file,
+//   write the file again byte for byte (without the Ctrl-Z bytes at its end,
+//   which the dialogs never write, and with CR LF for each LF alone).
 //
 // The header: 0 reads the file whole in the second read too; any other value
 // N, reads of N bytes.
@@ -82,6 +84,20 @@ bool check_diagnostics(const std::string& errors) {
   return any_error;
 }
 
+// The start of the words of a line ended by LF alone.
+const std::string lf_words = "the line ends with LF alone";
+
+constexpr std::size_t name_size = sizeof name - 1;
+
+// Returns the line of told that holds part, its line end included, or "".
+std::string told_line(const std::string& told, const std::string& part) {
+  std::size_t at = told.find(part);
+  if (at == std::string::npos) return "";
+  std::size_t start = told.rfind('\n', at);
+  start = start == std::string::npos ? 0 : start + 1;
+  return told.substr(start, told.find('\n', at) + 1 - start);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -117,11 +133,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   session_result answers =
       run_call({}, [&] { status = write_answers_for(name); });
   if (!answers.problems.empty()) fail("--answers went wrong", answers.problems);
-  if (answers.error != by_whole.error) {
-    fail("--answers told other than --check",
-         bytes_difference(by_whole.error, answers.error));
+  // --answers tells what --check tells, but LF line ends, which it takes for
+  // the CR LF that they stood for: a warning of its own words in place of
+  // the error.
+  std::string lf_error = told_line(by_whole.error, ": error: " + lf_words);
+  std::string expected_error = by_whole.error;
+  bool errors = whole.errors;
+  if (!lf_error.empty()) {
+    std::string lf_warning = told_line(answers.error, ": warning: " + lf_words);
+    if (lf_warning.empty() ||
+        lf_warning.compare(0, lf_warning.find(':', name_size + 1), lf_error, 0,
+                           lf_error.find(':', name_size + 1)) != 0) {
+      fail("LF line ends not warned of by --answers at their line",
+           answers.error);
+    }
+    expected_error.replace(expected_error.find(lf_error), lf_error.size(),
+                           lf_warning);
+    errors = expected_error.find(": error: ") != std::string::npos;
   }
-  if (whole.errors) {
+  if (answers.error != expected_error) {
+    fail("--answers told other than --check",
+         bytes_difference(expected_error, answers.error));
+  }
+  if (errors) {
     if (status != 1 || !answers.output.empty()) {
       fail("answers for a file with an error", answers.output);
     }
@@ -129,6 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (status != 0) fail("no answers for a sound file", answers.error);
     std::string expected = content;
     while (!expected.empty() && expected.back() == '\x1a') expected.pop_back();
+    // Each line end written again as CR LF.
+    for (std::size_t at = 0;
+         (at = expected.find('\n', at)) != std::string::npos; ++at) {
+      if (at == 0 || expected[at - 1] != '\r') expected.insert(at++, "\r");
+    }
     fake_files_reset();
     fake_put_file(name, content);
     fake_console console;

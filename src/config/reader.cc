@@ -23,6 +23,7 @@ struct reading_state {
   // The empty line that the next line must follow with CONF.
   std::uint64_t empty_line;
   teller told;
+  read_for purpose;
   // The last key taken in the section or block, or -1 at its start.
   int position;
   // True once an empty line or a CONF line began the conference blocks.
@@ -396,7 +397,9 @@ void check_line(const scanned_line& line) {
     case line_end::lf_alone:
       if (!state.lf_alone_told) {
         state.lf_alone_told = true;
-        tell_here(problem::lf_alone);
+        tell_here(state.purpose == read_for::answers
+                      ? problem::lf_alone_repaired
+                      : problem::lf_alone);
       }
       break;
     case line_end::cr_alone:
@@ -479,8 +482,9 @@ bool read_config_block(os_file file, std::size_t* got) {
 }
 
 config_reading check_open_file(const char* name, os_file file,
-                               std::uint64_t* size) {
+                               std::uint64_t* size, read_for purpose) {
   state = reading_state{};
+  state.purpose = purpose;
   state.told = {name, false, false};
   state.position = -1;
   start_scan(scan, true);

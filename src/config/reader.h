@@ -45,10 +45,18 @@ bool open_config_file(const char* name, os_file* file);
 // that interrupt, with what the lines read so far held told already.
 bool read_config_block(os_file file, std::size_t* got);
 
+// What a file is read for.
+enum class read_for : std::uint8_t {
+  check,    // --check: every line as the dialogs write it
+  answers,  // --answers: a line end of LF alone taken as the CR LF it
+            // stood for, and warned of, since the answers write it again so
+};
+
 // Reads and checks file, open at its start, as the file of that name, telling
 // its problems as check_config_file does, and sets *size to the bytes read.
 // Returns what it found.
 config_reading check_open_file(const char* name, os_file file,
-                               std::uint64_t* size);
+                               std::uint64_t* size,
+                               read_for purpose = read_for::check);
 
 #endif  // ZEPH_CONFIG_READER_H_

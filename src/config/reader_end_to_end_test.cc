@@ -1,6 +1,7 @@
 // The built program reading configuration files back: --check and
 // --answers, their output, their diagnostics and their statuses.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/end_to_end.h"
@@ -183,6 +184,36 @@ TEST_F(ZephTest, AnswersWriteTheFileAgainWithOneAnswerChanged) {
   expected.replace(expected.find("C:\\MAIL\\WORK"), 12, "D:\\WORK");
   EXPECT_EQ(read_file("VOXA.CFG"), expected);
   EXPECT_EQ(read_file("VOXA.CFG.bak"), example_file);
+}
+
+TEST_F(ZephTest, AnswersOfAFileWithLfLineEndsWriteItAgainWithCrLf) {
+  // As sed or vim with ff=unix leave it: every line end, or some of them.
+  std::string lf_alone = example_file;
+  for (std::size_t at = 0;
+       (at = lf_alone.find("\r\n", at)) != std::string::npos; ++at) {
+    lf_alone.erase(at, 1);
+  }
+  std::string mixed = example_file;
+  mixed.erase(mixed.find("\r\nHUBNUM"), 1);
+  mixed.erase(mixed.find("\r\nWORK"), 1);
+  // Both tell it at line 1, whose line end the mix lost too.
+  for (const auto& [what, content] :
+       {std::pair{"LF alone", lf_alone}, std::pair{"a mix", mixed}}) {
+    write_file("VOXA.CFG", content);
+    child_result checked = run_with(directory_, {"--check", "VOXA.CFG"});
+    EXPECT_EQ(checked.status, 1) << what;
+    child_result answers = run_with(directory_, {"--answers", "VOXA.CFG"});
+    ASSERT_EQ(answers.status, 0) << what << ": " << answers.error;
+    EXPECT_EQ(answers.error,
+              "VOXA.CFG:1: warning: the line ends with LF alone, not CR LF "
+              "(told once a file): the answers write the file again with CR "
+              "LF\n")
+        << what;
+    child_result replayed = run_with(directory_, {"--strict"}, answers.output);
+    EXPECT_EQ(replayed.status, 0) << what << ": " << replayed.error;
+    EXPECT_EQ(read_file("VOXA.CFG"), example_file) << what;
+    EXPECT_EQ(read_file("VOXA.CFG.bak"), content) << what;
+  }
 }
 
 TEST_F(ZephTest, AnswersMakeAFileOfBlocksAloneAgainByDeleteAndAdd) {

@@ -15,7 +15,9 @@ line_scan settings_scan;
 // Hands on the setting of one line of a sound file. Returns false when the
 // line is not one that a sound file holds.
 bool take_setting_line(const scanned_line& line, setting_hook on_setting) {
-  if (line.end != line_end::cr_lf) return false;
+  if (line.end != line_end::cr_lf && line.end != line_end::lf_alone) {
+    return false;
+  }
   if (line.length == 0) return true;
   if (line.size != line.length || line.size < key_size) return false;
   std::size_t key = key_at_start(line.text);
@@ -57,7 +59,7 @@ config_reading read_config_settings(const char* name, sound_hook on_sound,
     return unopened;
   }
   std::uint64_t size = 0;
-  config_reading found = check_open_file(name, file, &size);
+  config_reading found = check_open_file(name, file, &size, read_for::answers);
   if (!found.unreadable && !found.errors) {
     if (!rewind_input_file(file)) {
       tell_file(name, file_problem::not_rereadable);

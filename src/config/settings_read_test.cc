@@ -40,6 +40,14 @@ TEST(SettingsReadTest, SettingsAreHandedOnOnlyForASoundFile) {
        "Add writes a file that was missing\n"
        "NAME.CFG:4: error: the file ends inside a conference block; the "
        "first key missing is NEXTMSG\n"},
+      {"LF line ends, and CR LF among them",
+       "\nCONF        = 1\r\nHUBNUM      = \nPRIVATE     = N\n"
+       "NEXTMSG     = 1\r\n",
+       false, "sound;CONF=1;HUBNUM=;PRIVATE=N;NEXTMSG=1;",
+       "NAME.CFG:1: warning: the line ends with LF alone, not CR LF (told once "
+       "a file): the answers write the file again with CR LF\n"
+       "NAME.CFG:1: warning: conference blocks but no system section, as Add "
+       "writes a file that was missing\n"},
       {"a pipe", "", true, "",
        "zeph: NAME.CFG: cannot be read a second time, as a pipe cannot\n"},
   };
