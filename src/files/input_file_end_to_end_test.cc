@@ -57,6 +57,17 @@ std::vector<std::string> zeph_with(const std::vector<std::string>& arguments) {
   return command;
 }
 
+// Returns text without the line that qemu-user writes of a signal that
+// dumps core ("qemu: uncaught target signal 3 (Quit) - core dumped"): the
+// runner's word, not the program's.
+std::string without_runner_line(std::string text) {
+  const std::string start = "qemu: uncaught target signal ";
+  std::size_t at = text.find(start);
+  if (at == std::string::npos) return text;
+  std::size_t end = text.find('\n', at);
+  return text.erase(at, end == std::string::npos ? end : end + 1 - at);
+}
+
 // Returns how long, in seconds, a child took to end after a signal; the
 // child is killed, and a long time returned, when it has not ended in 2.
 double seconds_to_end(child_process& child) {
@@ -115,7 +126,8 @@ TEST_F(ZephTest, EverySignalEndsTheWaitForAFifoOrAPipe) {
       child_result result = finish_child(child, 5);
       EXPECT_EQ(result.signal, s.signal_number) << c.name << ", " << s.name;
       EXPECT_EQ(result.output, "") << c.name << ", " << s.name;
-      EXPECT_EQ(result.error, "") << c.name << ", " << s.name;
+      EXPECT_EQ(without_runner_line(result.error), "")
+          << c.name << ", " << s.name;
       if (writer >= 0) close(writer);
     }
   }
@@ -141,7 +153,8 @@ TEST_F(ZephTest, EverySignalCutsTheReadOfALongFileAfterWhatItToldSoFar) {
       child_result result = finish_child(child, 5);
       EXPECT_EQ(result.signal, s.signal_number) << command << ", " << s.name;
       EXPECT_EQ(result.output, "") << command << ", " << s.name;
-      EXPECT_BYTES_EQ(result.error, first_line) << command << ", " << s.name;
+      EXPECT_BYTES_EQ(without_runner_line(result.error), first_line)
+          << command << ", " << s.name;
     }
   }
 }
@@ -172,7 +185,7 @@ TEST_F(ZephTest, CtrlCCtrlBackslashAndAHangupEndCheckAtATerminal) {
     EXPECT_EQ(result.signal, c.signal_number) << c.name;
     // As at the end of a dialog, the shell's prompt goes below.
     if (c.typed != nullptr) {
-      EXPECT_BYTES_EQ(result.output, "\n") << c.name;
+      EXPECT_BYTES_EQ(without_runner_line(result.output), "\n") << c.name;
     }
   }
 }
