@@ -27,10 +27,10 @@ using sound_hook = void (*)(const config_reading& found);
 
 // Reads and checks the file of that name as check_config_file does, but for
 // a line end of LF alone, which it takes for the CR LF that it stood for and
-// warns of once (read_for::answers); when it has no error, calls on_sound, reads the file again and calls on_setting
-// for each of its settings. Returns what the check found; errors also when
-// the file cannot be read twice (a pipe) or changed in between, told as
-// "zeph: NAME: ...".
+// warns of once (read_for::answers); when it has no error, calls on_sound,
+// reads the file again and calls on_setting for each of its settings. Returns
+// what the check found; errors also when the file cannot be read twice (a pipe)
+// or changed in between, told as "zeph: NAME: ...".
 config_reading read_config_settings(const char* name, sound_hook on_sound,
                                     setting_hook on_setting);
 
