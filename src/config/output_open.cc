@@ -270,6 +270,13 @@ replace_result replace_config_output(const file_name& name,
     discard_config_output(name, output);
     return replace_result::unchanged;
   }
+  const file_name target{output.target, output.target_origin};
+  if (!ready_to_replace(target, &output.held)) {
+    remove_output_file(names.replacement);
+    if (output.backup_waiting) remove_output_file(names.temporary);
+    return output.facts.created ? replace_result::not_durable
+                                : replace_result::unchanged;
+  }
   output.file = output.held;
   if (output.backup_waiting && !put_backup_in_place(names)) {
     output.backup_waiting = false;
@@ -277,7 +284,6 @@ replace_result replace_config_output(const file_name& name,
     discard_config_output(name, output);
     return replace_result::unchanged;
   }
-  const file_name target{output.target, output.target_origin};
   if (!replace_held_file(names.replacement, output.held, target)) {
     remove_output_file(names.replacement);
     if (output.facts.created) return replace_result::not_durable;

@@ -298,7 +298,10 @@ TEST(ConfigFileTest, ACreateAllOrNothingChangesTheFileOnlyAtItsClose) {
       {"a backup that cannot be replaced",
        [] { fake_hold_lock("VOXA.CFG.bak"); }, config_left::unchanged, true,
        false},
-      {"a file that cannot be replaced",
+      {"a file that another program has open",
+       [] { fake_hold_open_elsewhere("VOXA.CFG"); }, config_left::unchanged,
+       true, false},
+      {"a file that another program opens as it is replaced",
        [] { fake_refuse_renames_over("VOXA.CFG"); },
        config_left::backup_changed, true, false},
   };

@@ -340,9 +340,12 @@ TEST_F(ZephTest, CtrlZAndCtrlCLeaveTheRowsOfAWrappedLineBelowTheCursor) {
     } else {
       send_input(child, "\x03");
       finish_child(child, 10);
-      // Below the line's last row, for the shell's prompt.
+      // Below the line's last row, for the shell's prompt, after what
+      // became of the file (the run before left the one backed up).
       EXPECT_BYTES_EQ(child.output_text.substr(child.output_text.rfind(home)),
-                      home + "\n\n");
+                      home +
+                          "\n\nzeph: L.CFG holds an unfinished Create; the "
+                          "file before it is L.CFG.bak\n");
     }
   }
 }

@@ -9,10 +9,13 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "testing/child_process.h"
 #include "testing/end_to_end.h"
 #include "testing/expect_bytes.h"
+#include "testing/injected_faults.h"
+#include "testing/sessions.h"
 
 namespace end_to_end {
 namespace {
@@ -44,28 +47,38 @@ TEST_F(ZephTest, EveryCommandRefusesAFileThatAnotherSessionWrites) {
   const std::string old = "SYSTEM      = WILDCAT3\r\n";
   // The first session adds to the file, or creates it anew; it waits at a
   // question with the file open.
+  const std::string created =
+      "SYSTEM      = WILDCAT3\r\nWORK        = W\r\nQWKDIR      = Q\r\n"
+      "REPDIR      = R\r\nPACKER      = ARJ a ! , ARJ e -y !\r\n"
+      "APPEND      = Y\r\nATFILTER    = N\r\nVERBOSE     = Y\r\n"
+      "LOCSYSOP    = L\r\nHUBSYSOP    = H\r\nLOGFILE     = LOG\r\n"
+      "ATTLIMIT    = 0\r\n";
+  const std::string create_rest =
+      "W\nQ\nR\n3\ny\nn\ny\n\n\n\nL\nH\n\n\n\n\nLOG\n0\n\n\n5\n";
   const struct {
     const char* name;
     std::string typed;
     std::string waits_at;
     std::string rest;
     std::string written;
+    // With --strict: the file held from its open to the rename of the new
+    // one over it.
+    bool strict;
   } firsts[] = {
       {"Add", "2\nL.CFG\ny\n" + block_answers + "1\n12\n",
        "Allow private messages? {Y/N}: ", "n\n\n\n\n5\n",
-       old + repeated(block_lines, 2)},
-      {"Create", "1\nL.CFG\n3\n", "Work Directory: ",
-       "W\nQ\nR\n3\ny\nn\ny\n\n\n\nL\nH\n\n\n\n\nLOG\n0\n\n\n5\n",
-       "SYSTEM      = WILDCAT3\r\nWORK        = W\r\nQWKDIR      = Q\r\n"
-       "REPDIR      = R\r\nPACKER      = ARJ a ! , ARJ e -y !\r\n"
-       "APPEND      = Y\r\nATFILTER    = N\r\nVERBOSE     = Y\r\n"
-       "LOCSYSOP    = L\r\nHUBSYSOP    = H\r\nLOGFILE     = LOG\r\n"
-       "ATTLIMIT    = 0\r\n"},
+       old + repeated(block_lines, 2), false},
+      {"Create", "1\nL.CFG\n3\n", "Work Directory: ", create_rest, created,
+       false},
+      {"Create --strict", "1\nL.CFG\n3\n", "Work Directory: ", create_rest,
+       created, true},
   };
   for (const auto& first_command : firsts) {
     write_file("L.CFG", old);
     fs::remove(path("L.CFG.bak"));
-    child_process first = start();
+    std::vector<std::string> command = zeph_nopause();
+    if (first_command.strict) command.push_back("--strict");
+    child_process first = start_child(command, directory_);
     send_input(first, first_command.typed);
     ASSERT_TRUE(wait_for_output(first, first_command.waits_at, 10))
         << first_command.name;
@@ -169,6 +182,93 @@ TEST_F(ZephTest, AddsNoRemovesOnlyTheFileItsOpenMade) {
   fs::remove(path("MOVED.CFG"));
   EXPECT_EQ(run("2\nMINE.CFG\nn\n5\n").status, 0);
   EXPECT_FALSE(exists("MINE.CFG"));
+}
+
+TEST_F(ZephTest, InjectedLocksThatTheFileSystemLacksLeaveItWrittenUnlocked) {
+  if (!interposer_applies()) GTEST_SKIP() << no_interposer;
+  const std::string old = "SYSTEM      = WILDCAT2\r\nATTLIMIT    = 0\r\n";
+  // Some network file systems have no locks: each command goes on as it
+  // did before locks were taken at all.
+  const struct {
+    const char* name;
+    std::string typed;
+    std::vector<std::string> arguments;
+    std::string file;  // what EXAMPLE.CFG holds after; "(none)" when gone
+    std::string backup;
+  } cases[] = {
+      {"Create", create_session{}.typed(), {}, example_file, old},
+      {"Create --strict",
+       create_session{}.typed(),
+       {"--strict"},
+       example_file,
+       old},
+      {"Add",
+       "2\nEXAMPLE.CFG\ny\n" + block_answers + "\n5\n",
+       {},
+       old + block_lines,
+       "(none)"},
+      {"Delete", "3\nEXAMPLE.CFG\ny\n5\n", {}, "(none)", "(none)"},
+  };
+  for (const char* error : {"ENOLCK", "EOPNOTSUPP"}) {
+    for (const auto& c : cases) {
+      std::string when = std::string(c.name) + ", " + error;
+      write_file("EXAMPLE.CFG", old);
+      fs::remove(path("EXAMPLE.CFG.bak"));
+      // The backup there too, for the lock that the rename over it takes.
+      if (c.backup != "(none)") write_file("EXAMPLE.CFG.bak", "OLDER");
+      child_result result = run_with_faults(
+          directory_, std::string("flock,") + error, c.typed, c.arguments);
+      EXPECT_EQ(result.status, 0) << when;
+      EXPECT_BYTES_EQ(result.error, "") << when;
+      EXPECT_BYTES_EQ(
+          exists("EXAMPLE.CFG") ? read_file("EXAMPLE.CFG") : "(none)", c.file)
+          << when;
+      if (c.backup != "(none)") {
+        EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG.bak"), c.backup) << when;
+      }
+      // Each lock was asked for, and refused.
+      EXPECT_TRUE(called_in_order(directory_, {"flock EXAMPLE.CFG failed"}))
+          << when;
+    }
+  }
+}
+
+TEST_F(ZephTest, InjectedALockThatAnInterruptEndedIsAskedForAgain) {
+  if (!interposer_applies()) GTEST_SKIP() << no_interposer;
+  // Asked again, the lock is found held: an interrupted one is no file
+  // system without locks.
+  const std::string old = "SYSTEM      = WILDCAT3\r\n";
+  write_file("L.CFG", old);
+  int held = open(path("L.CFG").c_str(), O_RDONLY | O_CLOEXEC);
+  bool locked = held >= 0 && flock(held, LOCK_EX) == 0;
+  for (const auto& c : other_commands) {
+    if (!locked) break;
+    child_result result =
+        run_with_faults(directory_, "flock,EINTR,times=1",
+                        std::string(c.typed) + "L.CFG" + c.after);
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_BYTES_EQ(result.error, *c.told) << c.name;
+    EXPECT_BYTES_EQ(read_file("L.CFG"), old) << c.name;
+  }
+  if (held >= 0) close(held);
+  EXPECT_TRUE(locked) << std::strerror(errno);
+}
+
+TEST_F(ZephTest, InjectedANameGoneBeforeItsLockIsOpenedAgain) {
+  if (!interposer_applies()) GTEST_SKIP() << no_interposer;
+  // Between the open and the lock another session's Delete removes the
+  // name: the lock then holds a file that no name reaches, and the lines
+  // written to it would be lost.
+  write_file("X.CFG", "SYSTEM      = WILDCAT3\r\n");
+  child_result result =
+      run_with_faults(directory_, "flock,UNLINK,name=X.CFG,times=1",
+                      "2\nX.CFG\ny\n" + block_answers + "\n5\n");
+  EXPECT_EQ(result.status, 0) << result.error;
+  // Made anew under the name, with the blocks.
+  EXPECT_BYTES_EQ(exists("X.CFG") ? read_file("X.CFG") : "(none)", block_lines);
+  EXPECT_TRUE(
+      called_in_order(directory_, {"open X.CFG", "flock X.CFG", "close X.CFG",
+                                   "open X.CFG", "flock X.CFG"}));
 }
 
 }  // namespace

@@ -345,6 +345,10 @@ bool replace_file(const file_name& from, const file_name& to) {
   return renamed;
 }
 
+bool ready_to_replace(const file_name& /*to*/, os_file* /*held*/) {
+  return true;
+}
+
 bool replace_held_file(const file_name& from, os_file held,
                        const file_name& to) {
   system_name from_buffer;

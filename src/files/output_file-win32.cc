@@ -200,6 +200,20 @@ bool replace_file(const file_name& from, const file_name& to) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool ready_to_replace(const file_name& to, os_file* held) {
+  CloseHandle(handle_of(*held));
+  system_name buffer;
+  const wchar_t* path = exact_name(to, buffer);
+  if (path == nullptr) return false;
+  // Shared with nobody: refused while any other program has it open, a
+  // reader that shares its writing among them, and then refusing them all.
+  HANDLE again = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (again == INVALID_HANDLE_VALUE) return false;
+  *held = file_of(again);
+  return true;
+}
+
 bool replace_held_file(const file_name& from, os_file held,
                        const file_name& to) {
   // A file that is open, even by this program, is not replaced: closed

@@ -104,12 +104,21 @@ bool close_output_file(os_file file);
 // done.
 bool replace_file(const file_name& from, const file_name& to);
 
-// Gives the file named from the name to, whose file held has open and
-// locked, and closes held, whatever becomes of the rename; waits until the
-// change is on the disk. On POSIX the rename is made under the lock; on
-// Windows, which replaces no file that is open, held is closed first, and a
-// program that has to open in that instant makes the rename fail, with
-// nothing changed. Returns true when it is done.
+// Readies the file of the name to, which *held has open and locked, to be
+// replaced by replace_held_file. On POSIX nothing needs doing: the rename is
+// made under the lock. On Windows, which renames over no file that is open,
+// *held is closed and the file opened again shared with nobody, so that a
+// program that has it open is found now, before anything has changed, and
+// none can open it until the rename. Returns true with *held open; false,
+// with it closed, when another program has the file open.
+bool ready_to_replace(const file_name& to, os_file* held);
+
+// Gives the file named from the name to, whose file held has open (as
+// ready_to_replace left it), and closes held, whatever becomes of the
+// rename; waits until the change is on the disk. On POSIX the rename is
+// made under the lock; on Windows held is closed first, and a program that
+// opens to in that instant makes the rename fail, with nothing changed.
+// Returns true when it is done.
 bool replace_held_file(const file_name& from, os_file held,
                        const file_name& to);
 

@@ -157,7 +157,7 @@ TEST_F(ZephTest, InjectedFaultsInTheBackupRefuseTheCreateAndKeepTheFile) {
 TEST_F(ZephTest, InjectedInterruptsOfTheCallsAreTriedAgain) {
   if (!interposer_applies()) GTEST_SKIP() << no_interposer;
   const std::string old = "SYSTEM      = WILDCAT2\r\n";
-  for (const char* call : {"open", "write", "ftruncate", "fsync"}) {
+  for (const char* call : {"open", "write", "ftruncate", "fsync", "flock"}) {
     write_file("EXAMPLE.CFG", old);
     child_result result =
         run_with_faults(directory_, std::string(call) + ",EINTR,times=1",

@@ -44,6 +44,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <setjmp.h>
 #include <signal.h>
@@ -592,7 +593,16 @@ input_read system_read_console(wchar_t*, std::size_t) {
 
 bool system_write(output_channel channel, const char* text, std::size_t size) {
   if (channel == output_channel::error) {
-    return write_all(STDERR_FILENO, text, size);
+    if (received_signal == 0) return write_all(STDERR_FILENO, text, size);
+    // Only as much as a pipe takes whole without blocking, and only when it
+    // has room now: the end that the interrupt asked for must not wait.
+    pollfd error{STDERR_FILENO, POLLOUT, 0};
+    if (size <= PIPE_BUF && poll(&error, 1, 0) == 1 &&
+        (error.revents & POLLOUT) != 0) {
+      ssize_t ignored = write(STDERR_FILENO, text, size);
+      static_cast<void>(ignored);
+    }
+    return false;
   }
   if (!output_terminal) return write_all(STDOUT_FILENO, text, size);
   // A terminal speaks UTF-8, not code page 437.

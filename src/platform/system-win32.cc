@@ -252,10 +252,24 @@ input_read system_read_console(wchar_t* units, std::size_t capacity) {
 }
 
 bool system_write(output_channel channel, const char* text, std::size_t size) {
-  return write_all(
-      GetStdHandle(channel == output_channel::screen ? STD_OUTPUT_HANDLE
-                                                     : STD_ERROR_HANDLE),
-      text, size);
+  HANDLE handle = GetStdHandle(
+      channel == output_channel::screen ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  if (channel == output_channel::error && system_interrupted()) {
+    // A console or a file takes it at once; a pipe could make it wait for
+    // its reader, and the end that the interrupt asked for must not.
+    DWORD written = 0;
+    if (is_console(handle)) {
+      wchar_t wide[1024];
+      DWORD piece = at_most(size, 1024);
+      WriteConsoleW(handle, wide,
+                    static_cast<DWORD>(encode_utf16(text, piece, wide)),
+                    &written, nullptr);
+    } else if (GetFileType(handle) != FILE_TYPE_PIPE) {
+      WriteFile(handle, text, at_most(size, 0x10000000), &written, nullptr);
+    }
+    return false;
+  }
+  return write_all(handle, text, size);
 }
 
 void system_write_line_break_at_interrupt() {

@@ -89,6 +89,8 @@ enum class output_channel { screen, error };
 // Writes size bytes of code page 437 text to the channel, waiting while it
 // cannot take them. Returns false when an interrupt arrived first; a
 // descriptor that fails is given up silently, since nobody can be told.
+// Once an interrupt has arrived, standard error still takes what it takes
+// without a wait: the last words of a program that the signal ends.
 bool system_write(output_channel channel, const char* text, std::size_t size);
 
 // Returns what made a write of standard output fail, in words, or nullptr

@@ -12,10 +12,12 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -34,6 +36,7 @@ enum class call {
   fsync,
   rename,
   close,
+  flock,
   none
 };
 
@@ -45,21 +48,41 @@ constexpr struct {
     {"pread", call::pread}, {"lseek", call::lseek},
     {"write", call::write}, {"ftruncate", call::ftruncate},
     {"fsync", call::fsync}, {"rename", call::rename},
-    {"close", call::close},
+    {"close", call::close}, {"flock", call::flock},
 };
 
 constexpr struct {
   const char* name;
   int value;
 } error_names[] = {
-    {"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG}, {"EDQUOT", EDQUOT},
-    {"EINTR", EINTR}, {"EACCES", EACCES}, {"EXDEV", EXDEV}, {"EROFS", EROFS},
+    {"EIO", EIO},
+    {"ENOSPC", ENOSPC},
+    {"EFBIG", EFBIG},
+    {"EDQUOT", EDQUOT},
+    {"EINTR", EINTR},
+    {"EACCES", EACCES},
+    {"EXDEV", EXDEV},
+    {"EROFS", EROFS},
+    {"ENOLCK", ENOLCK},
+    {"EOPNOTSUPP", EOPNOTSUPP},
+    {"EWOULDBLOCK", EWOULDBLOCK},
 };
+
+// What a fault does in place of an errno: the program killed at the call,
+// before it is made; or, for a call on a descriptor, the file's name
+// removed just before the call, which then goes through.
+constexpr int kill_action = -1;
+constexpr int unlink_action = -2;
+constexpr struct {
+  const char* name;
+  int value;
+} action_names[] = {{"SIGKILL", kill_action}, {"UNLINK", unlink_action}};
 
 constexpr std::size_t path_capacity = 256;
 
 struct fault {
   call which;
+  // The errno, or one of the actions.
   int error;
   // The path it is limited to, or "" for any file opened by a path.
   char name[path_capacity];
@@ -101,6 +124,8 @@ using ftruncate_function = int (*)(int, off64_t);
 using fsync_function = int (*)(int);
 using rename_function = int (*)(const char*, const char*);
 using close_function = int (*)(int);
+using flock_function = int (*)(int, int);
+using unlink_function = int (*)(const char*);
 
 // Copies text into to, cut to fit.
 void copy_text(char (&to)[path_capacity], const char* text, std::size_t size) {
@@ -128,6 +153,9 @@ void parse_fault(const char* text, const char* end) {
       }
     } else if (field_number == 1) {
       for (const auto& known : error_names) {
+        if (strcmp(field, known.name) == 0) made.error = known.value;
+      }
+      for (const auto& known : action_names) {
         if (strcmp(field, known.name) == 0) made.error = known.value;
       }
     } else if (strncmp(field, "name=", 5) == 0) {
@@ -225,14 +253,23 @@ fault* fault_for(call which, const char* path, const char* other = nullptr,
   return nullptr;
 }
 
-// Returns true when the fault, counted as one more call, fails it now.
-bool fails_now(fault* found) {
+// Returns true when the fault, counted as one more call, fails it now with
+// its errno; an action it takes itself, at path, and the call goes on.
+bool fails_now(fault* found, const char* path) {
   if (found == nullptr) return false;
   if (found->after > 0) {
     --found->after;
     return false;
   }
   if (found->times > 0) --found->times;
+  if (found->error == kill_action) {
+    log_line("killed at", path, nullptr, -1, false);
+    kill(getpid(), SIGKILL);
+  }
+  if (found->error == unlink_action) {
+    next<unlink_function>("unlink")(path);
+    return false;
+  }
   return true;
 }
 
@@ -249,7 +286,7 @@ int note_open(int fd, const char* path) {
 
 int open_with(open_function real, const char* path, int flags, mode_t mode) {
   fault* found = fault_for(call::open, path);
-  if (fails_now(found)) {
+  if (fails_now(found, path)) {
     errno = found->error;
     log_line("open", path, nullptr, -1, true);
     return -1;
@@ -263,7 +300,7 @@ int ftruncate_with(const char* real_name, int fd, off64_t size) {
   const char* path = path_of(fd);
   fault* found = fault_for(call::ftruncate, path);
   int result = -1;
-  if (fails_now(found)) {
+  if (fails_now(found, path)) {
     errno = found->error;
   } else {
     result = next<ftruncate_function>(real_name)(fd, size);
@@ -286,7 +323,7 @@ Result call_on_descriptor(call which, const char* name, int fd, long long size,
   const char* path = path_of(fd);
   fault* found = fault_for(which, path, nullptr, fd);
   Result result = -1;
-  if (fails_now(found)) {
+  if (fails_now(found, path)) {
     errno = found->error;
   } else {
     result = real();
@@ -368,6 +405,11 @@ ssize_t write(int fd, const void* data, size_t size) {
   write_function real = next<write_function>("write");
   const char* path = path_of(fd);
   fault* found = fault_for(call::write, path);
+  if (found != nullptr && found->error < 0) {
+    // An action counts calls, not bytes, and the call goes on after it.
+    fails_now(found, path);
+    found = nullptr;
+  }
   if (found == nullptr) {
     ssize_t written = real(fd, data, size);
     if (path[0] != '\0') {
@@ -409,7 +451,7 @@ int fsync(int fd) {
   const char* path = path_of(fd);
   fault* found = fault_for(call::fsync, path);
   int result = -1;
-  if (fails_now(found)) {
+  if (fails_now(found, path)) {
     errno = found->error;
   } else {
     result = next<fsync_function>("fsync")(fd);
@@ -424,7 +466,7 @@ int fsync(int fd) {
 int rename(const char* from, const char* to) {
   fault* found = fault_for(call::rename, from, to);
   int result = -1;
-  if (fails_now(found)) {
+  if (fails_now(found, from)) {
     errno = found->error;
   } else {
     result = next<rename_function>("rename")(from, to);
@@ -435,13 +477,20 @@ int rename(const char* from, const char* to) {
   return result;
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+int flock(int fd, int operation) {
+  return call_on_descriptor<int>(call::flock, "flock", fd, -1, [&] {
+    return next<flock_function>("flock")(fd, operation);
+  });
+}
+
 int close(int fd) {
   const char* path = path_of(fd);
   fault* found = fault_for(call::close, path);
   // As Linux does, a close that fails has closed the descriptor all the
   // same.
   int result = next<close_function>("close")(fd);
-  if (fails_now(found)) {
+  if (fails_now(found, path)) {
     result = -1;
     errno = found->error;
   }

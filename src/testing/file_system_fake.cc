@@ -21,8 +21,10 @@ std::map<std::string, std::string> files;
 std::set<std::string> directories;
 // The files whose lock another session holds.
 std::set<std::string> locked;
-// Names that no rename may replace (fake_refuse_renames_over).
+// Names that no rename may replace (fake_refuse_renames_over), and those
+// that another program holds open (fake_hold_open_elsewhere).
 std::set<std::string> unreplaceable;
+std::set<std::string> open_elsewhere;
 // Names whose open fails, with why (fake_refuse_open).
 std::map<std::string, open_failure> refused_opens;
 // The bytes the disk still takes; no limit when unlimited.
@@ -121,6 +123,7 @@ void fake_files_reset() {
   directories.clear();
   locked.clear();
   unreplaceable.clear();
+  open_elsewhere.clear();
   refused_opens.clear();
   room = unlimited;
   syncs_fail = false;
@@ -166,6 +169,10 @@ void fake_hold_lock(const std::string& name) { locked.insert(name); }
 
 void fake_refuse_renames_over(const std::string& name) {
   unreplaceable.insert(name);
+}
+
+void fake_hold_open_elsewhere(const std::string& name) {
+  open_elsewhere.insert(name);
 }
 
 void fake_refuse_open(const std::string& name, open_failure failure) {
@@ -321,6 +328,15 @@ bool replace_file(const file_name& from, const file_name& to) {
   files.erase(source);
   files[target] = content;
   return true;
+}
+
+bool ready_to_replace(const file_name& to, os_file* held) {
+  // Another program that has it open, as Windows finds it.
+  if (open_elsewhere.count(stored_name(to)) == 0) return true;
+  close_output_file(*held);
+  // Closed: a use of it from now on is a misuse.
+  *held = 0;
+  return false;
 }
 
 bool replace_held_file(const file_name& from, os_file held,

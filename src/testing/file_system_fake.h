@@ -63,8 +63,13 @@ void fake_refuse_new_files();
 void fake_hold_lock(const std::string& name);
 
 // Makes every rename over the file of that name fail, as Windows refuses
-// to replace a file that another program has open.
+// to replace a file that another program opened in that instant.
 void fake_refuse_renames_over(const std::string& name);
+
+// Has another program hold the file of that name open, sharing its writing
+// (a reader): it can still be opened and written, but, as on Windows, not
+// replaced.
+void fake_hold_open_elsewhere(const std::string& name);
 
 // Makes every open of the file of that name, to write or to read, fail for
 // that reason, as the system would refuse it.

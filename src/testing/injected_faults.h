@@ -64,13 +64,19 @@ inline child_result run_with_faults(
   return finish_child(child, 30);
 }
 
+// Returns the calls of the last run in directory, a line each.
+inline std::vector<std::string> calls_made(const std::string& directory) {
+  std::ifstream log(directory + "/calls.log");
+  std::vector<std::string> made;
+  for (std::string line; std::getline(log, line);) made.push_back(line);
+  return made;
+}
+
 // Checks that the calls of the last run in directory hold expected in that
 // order, others between them.
 inline testing::AssertionResult called_in_order(
     const std::string& directory, const std::vector<std::string>& expected) {
-  std::ifstream log(directory + "/calls.log");
-  std::vector<std::string> made;
-  for (std::string line; std::getline(log, line);) made.push_back(line);
+  std::vector<std::string> made = calls_made(directory);
   auto at = made.begin();
   for (const std::string& call : expected) {
     at = std::find(at, made.end(), call);
