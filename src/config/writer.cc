@@ -13,8 +13,6 @@ struct config_stream {
   // The file the lines go to, and the named one it replaces; what the open
   // found: a regular file can be read, cut and synced.
   config_output output;
-  os_file file;
-  output_file_facts facts;
   config_changes changes;
   // Of a file that Add writes to all or nothing: where its lines began,
   // after the Ctrl-Z bytes that fix_the_end cut from its end.
@@ -82,14 +80,14 @@ std::size_t lines_kept(const char* lines, std::size_t written) {
 // be read is added to as it is.
 void fix_the_end(config_stream& stream) {
   stream.end_unchecked = false;
-  std::uint64_t size = stream.facts.size;
+  std::uint64_t size = stream.output.facts.size;
   char tail[512];
   char last = '\n';
   // From the end back, a piece at a time, while it holds only Ctrl-Z bytes.
   while (size > 0) {
     std::uint64_t piece = size < sizeof tail ? size : sizeof tail;
     std::size_t got = 0;
-    if (!read_output_file(stream.file, size - piece, tail,
+    if (!read_output_file(stream.output.file, size - piece, tail,
                           static_cast<std::size_t>(piece), &got) ||
         got != piece) {
       return;
@@ -102,7 +100,8 @@ void fix_the_end(config_stream& stream) {
       break;
     }
   }
-  if (size < stream.facts.size && !resize_output_file(stream.file, size)) {
+  if (size < stream.output.facts.size &&
+      !resize_output_file(stream.output.file, size)) {
     stream.failed = true;
     return;
   }
@@ -113,10 +112,10 @@ void fix_the_end(config_stream& stream) {
   const char* end = last == '\r' ? line_end + 1 : line_end;
   std::size_t end_size = std::strlen(end);
   std::size_t written = 0;
-  if (write_output_file(stream.file, end, end_size, &written) !=
+  if (write_output_file(stream.output.file, end, end_size, &written) !=
       file_status::done) {
     // Half a line end (its carriage return alone) is no line end either.
-    resize_output_file(stream.file, size);
+    resize_output_file(stream.output.file, size);
     stream.failed = true;
     return;
   }
@@ -138,15 +137,15 @@ file_status hand_over_config_lines() {
     }
   }
   std::size_t written = 0;
-  file_status status =
-      write_output_file(stream.file, stream.lines, stream.used, &written);
+  file_status status = write_output_file(stream.output.file, stream.lines,
+                                         stream.used, &written);
   if (status == file_status::failed) {
     // A short write or a failed one (a full disk, a size limit) may have
     // left part of a line: a regular file is cut back to its last whole
     // line, so that no reader takes half a key or a cut number for a value.
     stream.whole_size += lines_kept(stream.lines, written);
-    if (stream.facts.regular) {
-      resize_output_file(stream.file, stream.whole_size);
+    if (stream.output.facts.regular) {
+      resize_output_file(stream.output.file, stream.whole_size);
     }
     // Dropped at once: kept, they would leave no room for the next line.
     stream.failed = true;
@@ -205,7 +204,7 @@ bool sync_all(config_stream& stream) {
   bool synced = true;
   if (stream.unsynced) {
     stream.unsynced = false;
-    synced = sync_output_file(stream.file);
+    synced = sync_output_file(stream.output.file);
   }
   if (stream.folder_unsynced) {
     stream.folder_unsynced = false;
@@ -237,8 +236,6 @@ file_status open_config_file_named(const file_name& name, open_mode mode,
   }
   if (failure != nullptr) *failure = output.facts.failure;
   if (status != file_status::done) return status;
-  open_stream.file = output.file;
-  open_stream.facts = output.facts;
   open_stream.changes = changes;
   open_stream.added_from = output.facts.size;
   open_stream.end_unchecked = mode == open_mode::append &&
@@ -284,7 +281,7 @@ bool config_file_failed() { return config_file->failed; }
 
 const char* config_file_name() { return config_file->name; }
 
-bool config_file_created() { return config_file->facts.created; }
+bool config_file_created() { return config_file->output.facts.created; }
 
 bool config_file_replacing() { return config_file->output.replacing; }
 
@@ -301,22 +298,22 @@ void leave(config_left* left, config_left what) {
 // bytes that it cut from the file's end. Returns true when the file holds
 // what it held at the open, synced.
 bool restore_added_file(config_stream& stream) {
-  if (!resize_output_file(stream.file, stream.added_from)) return false;
+  if (!resize_output_file(stream.output.file, stream.added_from)) return false;
   char bytes[512];
   std::memset(bytes, end_of_file_byte, sizeof bytes);
-  for (std::uint64_t missing = stream.facts.size - stream.added_from;
+  for (std::uint64_t missing = stream.output.facts.size - stream.added_from;
        missing > 0;) {
     std::size_t piece = missing < sizeof bytes
                             ? static_cast<std::size_t>(missing)
                             : sizeof bytes;
     std::size_t written = 0;
-    if (write_output_file(stream.file, bytes, piece, &written) !=
+    if (write_output_file(stream.output.file, bytes, piece, &written) !=
         file_status::done) {
       return false;
     }
     missing -= piece;
   }
-  return sync_output_file(stream.file);
+  return sync_output_file(stream.output.file);
 }
 
 }  // namespace
@@ -351,7 +348,7 @@ file_status close_config_file(config_left* left) {
   // rest unwritten; the program ends all the same, by the interrupt.
   bool written =
       status == file_status::done && !stream.failed && sync_all(stream);
-  bool closed = close_output_file(stream.file);
+  bool closed = close_output_file(stream.output.file);
   config_file = nullptr;
   if (status == file_status::interrupted) return status;
   return written && closed ? file_status::done : file_status::failed;
@@ -361,16 +358,16 @@ file_status undo_config_file(config_left* left) {
   config_stream& stream = *config_file;
   if (stream.changes == config_changes::as_put) return close_config_file(left);
   leave(left, config_left::unchanged);
-  if (stream.output.replacing || stream.facts.created) {
+  if (stream.output.replacing || stream.output.facts.created) {
     abandon_config_file();
     return file_status::done;
   }
   // A file whose end is still to be looked at has had nothing written; one
   // that is not regular cannot be cut back.
-  bool restored = stream.facts.regular
+  bool restored = stream.output.facts.regular
                       ? stream.end_unchecked || restore_added_file(stream)
                       : stream.whole_size == 0;
-  bool closed = close_output_file(stream.file);
+  bool closed = close_output_file(stream.output.file);
   config_file = nullptr;
   if (restored && closed) return file_status::done;
   leave(left, config_left::not_restored);
@@ -386,9 +383,9 @@ void abandon_config_file() {
     return;
   }
   // The file its open made, not whatever the name holds by now.
-  if (stream.facts.created) {
-    close_and_remove_output_file(stream.file, name);
+  if (stream.output.facts.created) {
+    close_and_remove_output_file(stream.output.file, name);
   } else {
-    close_output_file(stream.file);
+    close_output_file(stream.output.file);
   }
 }
