@@ -32,7 +32,9 @@ bool on_terminal() {
 // way that interrupt ends a program.
 [[noreturn]] void end_session_at_interrupt() {
   // What the screen still queues is not written: the operator asked for the
-  // end. On a terminal the cursor goes to a line of its own.
+  // end. Answers written to a file so far (--answers) are taken back, as any
+  // that are not all. On a terminal the cursor goes to a line of its own.
+  take_back_screen();
   if (on_terminal()) system_write_line_break_at_interrupt();
   close_open_file();
   // Whoever ran the program hears what became of the file however it ends.

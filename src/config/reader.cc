@@ -464,9 +464,12 @@ config_reading what_was_found() {
 
 }  // namespace
 
-bool open_config_file(const char* name, os_file* file) {
+bool open_config_file(const char* name, os_file* file, read_for purpose) {
   open_failure failure = open_failure::none;
-  file_status status = open_input_file(name, file, &failure);
+  file_status status =
+      open_input_file(name, file, &failure,
+                      purpose == read_for::answers ? input_sharing::none
+                                                   : input_sharing::writers);
   // The open of a FIFO waits for its writer: an interrupt ends that wait.
   if (status == file_status::interrupted) end_at_interrupt();
   if (status == file_status::done) return true;
@@ -482,7 +485,8 @@ bool read_config_block(os_file file, std::size_t* got) {
 }
 
 config_reading check_open_file(const char* name, os_file file,
-                               std::uint64_t* size, read_for purpose) {
+                               std::uint64_t* size, read_for purpose,
+                               read_digest* digest) {
   state = reading_state{};
   state.purpose = purpose;
   state.told = {name, false, false};
@@ -500,6 +504,7 @@ config_reading check_open_file(const char* name, os_file file,
     }
     if (got == 0) break;
     *size += got;
+    if (digest != nullptr) digest_bytes(*digest, file_block, got);
     scan_block(scan, file_block, got);
     take_lines();
   }

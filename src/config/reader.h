@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "config/read_digest.h"
 #include "files/file.h"
 
 // What reading a file found.
@@ -34,10 +35,19 @@ struct config_reading {
 // error. Returns what it found.
 config_reading check_config_file(const char* name);
 
-// Opens the file of that name to be read. Returns false when it cannot be,
-// told as "zeph: NAME: REASON". An interrupt while the open waits (for the
-// writer of a FIFO) ends the program.
-bool open_config_file(const char* name, os_file* file);
+// What a file is read for.
+enum class read_for : std::uint8_t {
+  check,    // --check: every line as the dialogs write it
+  answers,  // --answers: a line end of LF alone taken as the CR LF it
+            // stood for, and warned of, since the answers write it again so;
+            // and the file kept from writers, where the system can
+};
+
+// Opens the file of that name to be read for purpose. Returns false when it
+// cannot be, told as "zeph: NAME: REASON". An interrupt while the open waits
+// (for the writer of a FIFO) ends the program.
+bool open_config_file(const char* name, os_file* file,
+                      read_for purpose = read_for::check);
 
 // Reads the next block of file into file_block (config/line_scan.h), and
 // sets *got to its bytes: 0 at the end. Returns false when the read failed
@@ -45,18 +55,12 @@ bool open_config_file(const char* name, os_file* file);
 // that interrupt, with what the lines read so far held told already.
 bool read_config_block(os_file file, std::size_t* got);
 
-// What a file is read for.
-enum class read_for : std::uint8_t {
-  check,    // --check: every line as the dialogs write it
-  answers,  // --answers: a line end of LF alone taken as the CR LF it
-            // stood for, and warned of, since the answers write it again so
-};
-
 // Reads and checks file, open at its start, as the file of that name, telling
-// its problems as check_config_file does, and sets *size to the bytes read.
-// Returns what it found.
+// its problems as check_config_file does, and sets *size to the bytes read;
+// takes them into *digest too, unless it is nullptr. Returns what it found.
 config_reading check_open_file(const char* name, os_file file,
                                std::uint64_t* size,
-                               read_for purpose = read_for::check);
+                               read_for purpose = read_for::check,
+                               read_digest* digest = nullptr);
 
 #endif  // ZEPH_CONFIG_READER_H_

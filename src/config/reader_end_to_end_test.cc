@@ -1,10 +1,15 @@
 // The built program reading configuration files back: --check and
 // --answers, their output, their diagnostics and their statuses.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "testing/end_to_end.h"
+#include "testing/injected_faults.h"
 #include "testing/sessions.h"
 
 namespace end_to_end {
@@ -274,6 +279,75 @@ TEST_F(ZephTest, AnswersTellTheErrorsAndWriteNothing) {
   child_result two = run_with(directory_, {"--answers", "BAD.CFG", "X"});
   EXPECT_EQ(two.status, 2);
   EXPECT_EQ(two.output, "");
+}
+
+// Returns a file of the typical session's system section and count blocks:
+// about 60 bytes a block.
+std::string file_of_blocks(int count) {
+  std::string file = example_file;
+  for (int block = 2; block <= count; ++block) {
+    file += "\r\nCONF        = " + std::to_string(block) +
+            "\r\nHUBNUM      = 1\r\nPRIVATE     = N\r\nNEXTMSG     = 1\r\n";
+  }
+  return file;
+}
+
+TEST_F(ZephTest, AnswersOfAFileChangedBetweenItsReadsEndWithStatusOne) {
+  // Its answers fill the pipe to the test, which reads nothing until one
+  // byte near the end, which the second read has not reached, is rewritten
+  // with the size the same.
+  const std::string content = file_of_blocks(20000);
+  write_file("BIG.CFG", content);
+  child_result sound = run_with(directory_, {"--answers", "BIG.CFG"});
+  ASSERT_EQ(sound.status, 0) << sound.error;
+  std::vector<std::string> command = zeph();
+  command.insert(command.end(), {"--answers", "BIG.CFG"});
+  child_process child = start_child(command, directory_);
+  close_input(child);
+  int queued = 0;
+  double deadline = seconds_now() + 20;
+  while (queued < 60000 && seconds_now() < deadline &&
+         !wait_for_end(child, 0.01)) {
+    ioctl(child.output, FIONREAD, &queued);
+  }
+  // The pipe full, the program waits to write more.
+  ASSERT_GE(queued, 60000);
+  ASSERT_TRUE(wait_until_sleeping(child, 10));
+  int fd = open(path("BIG.CFG").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "2", 1,
+                   static_cast<off_t>(content.rfind("NEXTMSG     = 1") + 14)),
+            1);
+  close(fd);
+  child_result changed = finish_child(child, 30);
+  EXPECT_EQ(changed.status, 1);
+  EXPECT_EQ(changed.error, "zeph: BIG.CFG: changed while it was read\n");
+  // To a pipe, what went out stays: the answers so far, cut.
+  EXPECT_LT(changed.output.size(), sound.output.size());
+  EXPECT_EQ(sound.output.compare(0, changed.output.size(), changed.output), 0);
+}
+
+TEST_F(ZephTest, InjectedReadErrorOfTheSecondReadIsToldAndLeavesNoAnswers) {
+  if (!interposer_applies()) GTEST_SKIP() << no_interposer;
+  // About 1.3 MB: 20 reads of 64 KiB and the one that finds the end, then
+  // 8 of the second read, whose answers went out, before one fails.
+  write_file("BIG.CFG", file_of_blocks(20000));
+  for (const std::string redirect : {">", ">>"}) {
+    write_file("OUT.TXT", "a line before\n");
+    child_process child = start_child(
+        {"/bin/sh", "-c", "exec \"$@\" " + redirect + " OUT.TXT", "sh",
+         zeph()[0], "--answers", "BIG.CFG"},
+        directory_, with_faults(directory_, "read,EIO,name=BIG.CFG,after=29"));
+    close_input(child);
+    child_result failed = finish_child(child, 30);
+    EXPECT_EQ(failed.status, 1) << redirect;
+    EXPECT_EQ(failed.error, "zeph: BIG.CFG: Input/output error\n") << redirect;
+    // Cut back to where it started: empty, or as it was before.
+    EXPECT_EQ(read_file("OUT.TXT"), redirect == ">" ? "" : "a line before\n")
+        << redirect;
+    EXPECT_TRUE(called_in_order(directory_, {"read BIG.CFG 65536 failed"}))
+        << redirect;
+  }
 }
 
 }  // namespace

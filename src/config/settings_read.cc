@@ -3,6 +3,7 @@
 #include "config/diagnostics.h"
 #include "config/key_lookup.h"
 #include "config/line_scan.h"
+#include "config/read_digest.h"
 #include "files/input_file.h"
 
 namespace {
@@ -27,25 +28,35 @@ bool take_setting_line(const scanned_line& line, setting_hook on_setting) {
   return true;
 }
 
-// Reads file, open at its start and found sound by a first read of size
-// bytes, handing its settings on. Returns false when it changed since or a
-// read failed.
-bool read_settings(os_file file, std::uint64_t size, setting_hook on_setting) {
+// What a second read ended with.
+enum class second_read { same, changed, failed };
+
+// Reads file, open at its start and found sound by a first read, handing
+// its settings on and taking its bytes into digest. Returns what it ended
+// with: changed when a line is not one that a sound file holds.
+second_read read_settings(os_file file, setting_hook on_setting,
+                          read_digest& digest) {
   start_scan(settings_scan, false);
-  std::uint64_t read = 0;
   scanned_line line{};
   for (;;) {
     std::size_t got = 0;
-    if (!read_config_block(file, &got)) return false;
+    if (!read_config_block(file, &got)) return second_read::failed;
     if (got == 0) break;
-    read += got;
+    digest_bytes(digest, file_block, got);
     scan_block(settings_scan, file_block, got);
     while (next_line(settings_scan, &line)) {
-      if (!take_setting_line(line, on_setting)) return false;
+      if (!take_setting_line(line, on_setting)) return second_read::changed;
     }
   }
   // A sound file ends with a whole line, or with Ctrl-Z bytes after one.
-  return !last_line(settings_scan, &line) && read == size;
+  return last_line(settings_scan, &line) ? second_read::changed
+                                         : second_read::same;
+}
+
+// Returns true when a and b are the same file in the same state.
+bool same_identity(const file_identity& a, const file_identity& b) {
+  return a.device == b.device && a.number == b.number && a.size == b.size &&
+         a.modified == b.modified && a.changed == b.changed;
 }
 
 }  // namespace
@@ -53,20 +64,43 @@ bool read_settings(os_file file, std::uint64_t size, setting_hook on_setting) {
 config_reading read_config_settings(const char* name, sound_hook on_sound,
                                     setting_hook on_setting) {
   os_file file = 0;
-  if (!open_config_file(name, &file)) {
+  if (!open_config_file(name, &file, read_for::answers)) {
     config_reading unopened;
     unopened.unreadable = true;
     return unopened;
   }
+  // Any change between the reads, however small, is told: the answers of
+  // the first read's file would be written from the second read's bytes.
+  // The bytes of each read, their count, and the file's identity and times
+  // before the first and after the second must all be the same.
+  file_identity before{};
+  file_identity after{};
+  read_digest first{};
+  read_digest second{};
+  start_digest(first);
+  start_digest(second);
   std::uint64_t size = 0;
-  config_reading found = check_open_file(name, file, &size, read_for::answers);
+  config_reading found;
+  if (!identify_input_file(file, &before)) {
+    tell_file(name, input_file_error());
+    found.unreadable = true;
+  } else {
+    found = check_open_file(name, file, &size, read_for::answers, &first);
+  }
   if (!found.unreadable && !found.errors) {
     if (!rewind_input_file(file)) {
       tell_file(name, file_problem::not_rereadable);
       found.errors = true;
     } else {
       on_sound(found);
-      if (!read_settings(file, size, on_setting)) {
+      second_read ended = read_settings(file, on_setting, second);
+      if (ended == second_read::failed) {
+        tell_file(name, input_file_error());
+        found.unreadable = true;
+      } else if (ended == second_read::changed ||
+                 !identify_input_file(file, &after) ||
+                 !same_identity(before, after) || before.size != size ||
+                 !same_digest(first, second)) {
         tell_file(name, file_problem::changed);
         found.errors = true;
       }

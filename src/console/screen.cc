@@ -1,5 +1,6 @@
 #include "console/screen.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "console/hooks.h"
@@ -11,6 +12,10 @@ namespace {
 char queue[1 << 16];
 // Bytes of queue in use.
 std::size_t queued = 0;
+// Whether standard output is a file that can be cut back, and where it stood
+// at mark_screen.
+bool marked_file = false;
+std::uint64_t marked_offset = 0;
 
 void write_now(const char* text, std::size_t size) {
   if (!system_write(output_channel::screen, text, size)) end_at_interrupt();
@@ -49,6 +54,13 @@ void flush_screen() {
 }
 
 bool screen_is_terminal() { return system_output_is_terminal(); }
+
+void mark_screen() { marked_file = system_output_offset(&marked_offset); }
+
+bool take_back_screen() {
+  queued = 0;
+  return !marked_file || system_cut_output(marked_offset);
+}
 
 void write_error(const char* text) {
   system_write(output_channel::error, text, std::strlen(text));

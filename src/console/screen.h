@@ -25,6 +25,17 @@ void flush_screen();
 // console), which shows the code page 437 text as its own characters.
 bool screen_is_terminal();
 
+// Notes where standard output stands, so that what is written after it can
+// be taken back (take_back_screen). Called before anything is queued.
+void mark_screen();
+
+// Takes back what was written to standard output since mark_screen, as far
+// as it can be: the queue is dropped and, where standard output is a file,
+// the file is cut back to where it stood. Where it is not (a pipe), what went
+// out stays, as the queue last wrote it. Returns false when the file could
+// not be cut.
+bool take_back_screen();
+
 // Writes text to standard error at once; what is queued stays queued.
 void write_error(const char* text);
 

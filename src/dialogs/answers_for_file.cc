@@ -283,6 +283,17 @@ void choose_encoding(const config_reading& /*found*/) {
   state.mark = windows;
 }
 
+// Takes back the answers written so far for the file of that name, telling
+// when standard output, a file, could not be cut back.
+void take_back_answers(const char* name) {
+  if (take_back_screen()) return;
+  write_error("zeph: ");
+  write_error(name);
+  write_error(
+      ": standard output could not be cut back: it holds a part of the "
+      "answers\n");
+}
+
 }  // namespace
 
 int write_answers_for(const char* name) {
@@ -311,9 +322,15 @@ int write_answers_for(const char* name) {
         "character that code page 437 lacks\n");
     return 1;
   }
+  // All or nothing: answers of a file that changed while it was read, or
+  // could not be read to its end, are taken back.
+  mark_screen();
   config_reading found =
       read_config_settings(name, choose_encoding, answer_setting);
-  if (found.unreadable || found.errors) return 1;
+  if (found.unreadable || found.errors) {
+    take_back_answers(name);
+    return 1;
+  }
   if (!state.started) {
     // An empty file: Add that adds nothing.
     start_delete_and_add();
@@ -327,6 +344,7 @@ int write_answers_for(const char* name) {
     write_error(
         ": the name cannot be typed as an answer: Delete takes a name that "
         "reads as a number behind ./, in at most 79 characters\n");
+    take_back_answers(name);
     return 1;
   }
   // The end of the conference loop, and Exit.

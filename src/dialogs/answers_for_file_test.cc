@@ -521,4 +521,47 @@ TEST(AnswersForFileTest, NothingIsWrittenForAFileWithAnError) {
       "key missing is HUBNUM\n");
 }
 
+TEST(AnswersForFileTest,
+     TheAnswersOfAFileThatChangedBetweenItsReadsAreTakenBack) {
+  // More answers than the screen queues, so that some went out before the
+  // change showed, at the file's end.
+  std::string content = example_file;
+  for (int block = 2; block < 3000; ++block) {
+    content += "\r\nCONF        = " + std::to_string(block) +
+               "\r\nHUBNUM      = 1\r\nPRIVATE     = N\r\nNEXTMSG     = 1\r\n";
+  }
+  std::string changed = content;
+  changed[changed.rfind("= 1")] = '2';
+  fake_files_reset();
+  fake_put_file("BIG.CFG", content);
+  session_result whole = run_call({}, [&] { write_answers_for("BIG.CFG"); });
+  ASSERT_GT(whole.output.size(), std::size_t{1} << 17);
+  for (bool to_file : {true, false}) {
+    fake_files_reset();
+    fake_put_file("BIG.CFG", content);
+    fake_on_rewind([&](const std::string& name) {
+      fake_change_file_unseen(name, changed);
+    });
+    fake_console console;
+    console.output_is_file = to_file;
+    int status = -1;
+    session_result run =
+        run_call(console, [&] { status = write_answers_for("BIG.CFG"); });
+    const char* what = to_file ? "to a file" : "to a pipe";
+    EXPECT_EQ(status, 1) << what;
+    EXPECT_EQ(run.error, "zeph: BIG.CFG: changed while it was read\n") << what;
+    if (to_file) {
+      EXPECT_EQ(run.output, "") << what;
+    } else {
+      // What went out stays, cut where the queue last went out; what it held
+      // then, the last block's answers among it, is dropped.
+      EXPECT_FALSE(run.output.empty()) << what;
+      EXPECT_EQ(run.output.find("2999"), std::string::npos) << what;
+      EXPECT_LT(run.output.size(), whole.output.size()) << what;
+      EXPECT_EQ(whole.output.compare(0, run.output.size(), run.output), 0)
+          << what;
+    }
+  }
+}
+
 }  // namespace

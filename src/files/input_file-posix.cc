@@ -62,7 +62,8 @@ open_failure refusal_of(const struct stat& status) {
 }  // namespace
 
 file_status open_input_file(const char* name, os_file* file,
-                            open_failure* failure) {
+                            open_failure* failure, input_sharing /*sharing*/) {
+  // POSIX has no way to keep writers out: a change is told by the reader.
   system_name buffer;
   const char* path = system_file_name({name, name_origin::bytes}, buffer);
   // Looked at before the open, which a device may answer by waiting (a
@@ -102,6 +103,23 @@ file_status read_input_file(os_file file, char* data, std::size_t size,
   }
   *got = static_cast<std::size_t>(count);
   return file_status::done;
+}
+
+bool identify_input_file(os_file file, file_identity* identity) {
+  struct stat status {};
+  if (fstat(static_cast<int>(file), &status) != 0) {
+    last_error = errno;
+    return false;
+  }
+  constexpr std::int64_t billion = 1000000000;
+  *identity = {static_cast<std::uint64_t>(status.st_dev),
+               static_cast<std::uint64_t>(status.st_ino),
+               static_cast<std::uint64_t>(status.st_size),
+               static_cast<std::int64_t>(status.st_mtim.tv_sec) * billion +
+                   status.st_mtim.tv_nsec,
+               static_cast<std::int64_t>(status.st_ctim.tv_sec) * billion +
+                   status.st_ctim.tv_nsec};
+  return true;
 }
 
 bool rewind_input_file(os_file file) {

@@ -53,7 +53,7 @@ open_failure failure_of(const wchar_t* path, DWORD error) {
 }  // namespace
 
 file_status open_input_file(const char* name, os_file* file,
-                            open_failure* failure) {
+                            open_failure* failure, input_sharing sharing) {
   // A device would be read as the file (AUX or COM1 waiting on the modem),
   // and the answers of a name that the dialogs refuse would fail.
   *failure = windows_name_fault_of(name);
@@ -64,12 +64,16 @@ file_status open_input_file(const char* name, os_file* file,
     *failure = open_failure::too_long;
     return file_status::failed;
   }
-  // Shared for writing too: a file that a session is writing can still be
-  // checked. An interrupt cancels an open that waits (a named pipe).
+  // Shared for writing too, when asked: a file that a session is writing can
+  // still be checked. Otherwise no program can open it to write until it is
+  // closed, and one that has it open so refuses the open. An interrupt
+  // cancels an open that waits (a named pipe).
+  DWORD share = sharing == input_sharing::writers
+                    ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                    : FILE_SHARE_READ;
   if (!begin_blocking_call()) return file_status::interrupted;
-  HANDLE handle =
-      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileW(path, GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD error = GetLastError();
   end_blocking_call();
   if (system_interrupted()) {
@@ -110,6 +114,28 @@ file_status read_input_file(os_file file, char* data, std::size_t size,
   if (error == ERROR_BROKEN_PIPE) return file_status::done;
   last_error = error;
   return file_status::failed;
+}
+
+bool identify_input_file(os_file file, file_identity* identity) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  FILE_BASIC_INFO basic{};
+  if (!GetFileInformationByHandle(handle_of(file), &information) ||
+      !GetFileInformationByHandleEx(handle_of(file), FileBasicInfo, &basic,
+                                    sizeof basic)) {
+    last_error = GetLastError();
+    return false;
+  }
+  auto joined = [](DWORD high, DWORD low) {
+    return static_cast<std::uint64_t>(high) << 32 | low;
+  };
+  *identity = {information.dwVolumeSerialNumber,
+               joined(information.nFileIndexHigh, information.nFileIndexLow),
+               joined(information.nFileSizeHigh, information.nFileSizeLow),
+               static_cast<std::int64_t>(
+                   joined(information.ftLastWriteTime.dwHighDateTime,
+                          information.ftLastWriteTime.dwLowDateTime)),
+               basic.ChangeTime.QuadPart};
+  return true;
 }
 
 bool rewind_input_file(os_file file) {

@@ -49,6 +49,7 @@
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -585,6 +586,30 @@ const char* system_input_error() { return std::strerror(input_error); }
 
 const char* system_output_error() {
   return output_error != 0 ? std::strerror(output_error) : nullptr;
+}
+
+bool system_output_offset(std::uint64_t* offset) {
+  struct stat status {};
+  if (fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  // A file opened to append (>>) is written at its end, wherever its offset
+  // stands.
+  int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0 && (flags & O_APPEND) != 0) {
+    *offset = static_cast<std::uint64_t>(status.st_size);
+    return true;
+  }
+  off_t at = lseek(STDOUT_FILENO, 0, SEEK_CUR);
+  if (at < 0) return false;
+  *offset = static_cast<std::uint64_t>(at);
+  return true;
+}
+
+bool system_cut_output(std::uint64_t offset) {
+  auto at = static_cast<off_t>(offset);
+  return ftruncate(STDOUT_FILENO, at) == 0 &&
+         lseek(STDOUT_FILENO, at, SEEK_SET) == at;
 }
 
 input_read system_read_console(wchar_t*, std::size_t) {

@@ -214,6 +214,24 @@ const char* system_output_error() {
   return error_in_words(output_error, output_error_text);
 }
 
+bool system_output_offset(std::uint64_t* offset) {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (GetFileType(output) != FILE_TYPE_DISK) return false;
+  LARGE_INTEGER none{};
+  LARGE_INTEGER at{};
+  if (!SetFilePointerEx(output, none, &at, FILE_CURRENT)) return false;
+  *offset = static_cast<std::uint64_t>(at.QuadPart);
+  return true;
+}
+
+bool system_cut_output(std::uint64_t offset) {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  return SetFilePointerEx(output, at, nullptr, FILE_BEGIN) &&
+         SetEndOfFile(output);
+}
+
 input_read system_read_input(char* buffer, std::size_t capacity) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   for (;;) {

@@ -8,6 +8,7 @@
 #define ZEPH_PLATFORM_SYSTEM_H_
 
 #include <cstddef>
+#include <cstdint>
 
 // Makes sure that standard input, output and error are open, so that no file
 // the program opens can take their place, and installs the interrupt
@@ -92,6 +93,15 @@ enum class output_channel { screen, error };
 // Once an interrupt has arrived, standard error still takes what it takes
 // without a wait: the last words of a program that the signal ends.
 bool system_write(output_channel channel, const char* text, std::size_t size);
+
+// Returns true when standard output is a file that can be cut back (a
+// regular file, on Windows a disk file), and sets *offset to where the
+// program's next write of it goes: its end, when it appends.
+bool system_output_offset(std::uint64_t* offset);
+
+// Cuts standard output, a file, back to offset, taking away what was written
+// after it, and writes on from there. Returns false when it cannot be cut.
+bool system_cut_output(std::uint64_t offset);
 
 // Returns what made a write of standard output fail, in words, or nullptr
 // while none has failed. The dialog goes on past such a failure (a reader

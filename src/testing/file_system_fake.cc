@@ -1,7 +1,10 @@
 #include "testing/file_system_fake.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -68,6 +71,12 @@ constexpr os_file first_input_handle = 1 << 20;
 std::size_t read_size = static_cast<std::size_t>(-1);
 std::set<std::string> pipes;
 const char* input_error = "";
+// What the files' times are: each put of a file takes the next.
+std::map<std::string, std::int64_t> times;
+std::int64_t clock_now = 0;
+std::function<void(const std::string&)> on_rewind;
+// Why every read of a file opened to be read fails, or nullptr.
+const char* failing_reads = nullptr;
 fake_rules followed_rules = fake_rules::windows;
 
 // Returns the name under which the file that named names is kept.
@@ -135,6 +144,9 @@ void fake_files_reset() {
   read_size = static_cast<std::size_t>(-1);
   pipes.clear();
   input_error = "";
+  times.clear();
+  on_rewind = nullptr;
+  failing_reads = nullptr;
   syncs = 0;
   folder_syncs = 0;
   followed_rules = fake_rules::windows;
@@ -151,7 +163,19 @@ const std::map<std::string, std::string>& fake_files() { return files; }
 
 void fake_put_file(const std::string& name, const std::string& content) {
   files[name] = content;
+  times[name] = ++clock_now;
 }
+
+void fake_change_file_unseen(const std::string& name,
+                             const std::string& content) {
+  files[name] = content;
+}
+
+void fake_on_rewind(std::function<void(const std::string& name)> call) {
+  on_rewind = std::move(call);
+}
+
+void fake_fail_input_reads(const char* reason) { failing_reads = reason; }
 
 void fake_put_directory(const std::string& name) { directories.insert(name); }
 
@@ -389,7 +413,7 @@ std::pair<std::string, std::size_t>* input_of(os_file file) {
 }  // namespace
 
 file_status open_input_file(const char* name, os_file* file,
-                            open_failure* failure) {
+                            open_failure* failure, input_sharing /*sharing*/) {
   auto refused = refused_opens.find(name);
   *failure = refused != refused_opens.end() ? refused->second
              : directories.count(name) != 0 ? open_failure::folder
@@ -409,6 +433,10 @@ file_status read_input_file(os_file file, char* data, std::size_t size,
     input_error = "Bad file descriptor";
     return file_status::failed;
   }
+  if (failing_reads != nullptr) {
+    input_error = failing_reads;
+    return file_status::failed;
+  }
   const std::string& content = files[open->first];
   std::size_t count = std::min(size, read_size);
   if (open->second < content.size()) {
@@ -418,10 +446,26 @@ file_status read_input_file(os_file file, char* data, std::size_t size,
   return file_status::done;
 }
 
+bool identify_input_file(os_file file, file_identity* identity) {
+  auto* open = input_of(file);
+  if (open == nullptr) {
+    input_error = "Bad file descriptor";
+    return false;
+  }
+  auto named = files.find(open->first);
+  *identity = {1,
+               static_cast<std::uint64_t>(std::distance(files.begin(), named)),
+               named->second.size(), times[open->first], times[open->first]};
+  return true;
+}
+
 bool rewind_input_file(os_file file) {
   auto* open = input_of(file);
   if (open == nullptr || pipes.count(open->first) != 0) return false;
   open->second = 0;
+  // Copied first: the call may put files, whose map then moves.
+  std::string name = open->first;
+  if (on_rewind) on_rewind(name);
   return true;
 }
 

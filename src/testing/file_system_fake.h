@@ -15,6 +15,7 @@
 #define ZEPH_TESTING_FILE_SYSTEM_FAKE_H_
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -81,6 +82,20 @@ void fake_set_read_size(std::size_t size);
 
 // Makes the file of that name one that cannot be read twice, as a pipe.
 void fake_make_pipe(const std::string& name);
+
+// Calls call with the file's name each time a file opened to be read goes
+// back to its start, between the two reads of --answers.
+void fake_on_rewind(std::function<void(const std::string& name)> call);
+
+// Gives the file of that name content with its times and identity as they
+// were, as a change within the clock's step leaves them (fake_put_file
+// changes its times).
+void fake_change_file_unseen(const std::string& name,
+                             const std::string& content);
+
+// Makes every read of a file opened to be read fail from now on, for that
+// reason, as a disk that cannot be read.
+void fake_fail_input_reads(const char* reason);
 
 // The system whose rules the fake follows: how it names a file whose name
 // was decoded from Unicode (Windows by its code page 437 text, as it names

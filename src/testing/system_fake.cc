@@ -1,6 +1,7 @@
 #include "testing/system_fake.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "files/directory_listing.h"
@@ -202,6 +203,18 @@ const char* system_input_error() { return "Is a directory"; }
 
 const char* system_output_error() {
   return output_failed ? "No space left on device" : nullptr;
+}
+
+bool system_output_offset(std::uint64_t* offset) {
+  if (!console.output_is_file) return false;
+  *offset = output.size();
+  return true;
+}
+
+bool system_cut_output(std::uint64_t offset) {
+  if (!console.output_is_file || offset > output.size()) return false;
+  output.resize(offset);
+  return true;
 }
 
 bool system_interrupted() { return interrupted; }

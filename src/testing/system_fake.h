@@ -62,6 +62,9 @@ struct fake_console {
   int continue_at_read = 0;
   // Every write of standard output fails, as on a full disk.
   bool output_fails = false;
+  // Standard output is a file, which the program may cut back; a pipe when
+  // false. Its offset is the size of the output recorded.
+  bool output_is_file = false;
   // Whether each pause keeps a copy of the screen (fake_screens_at_pauses):
   // a run of thousands of pauses and a long screen had better not.
   bool keep_screens_at_pauses = true;
