@@ -24,11 +24,11 @@
 // error, and its answers write it again.
 //
 // With --strict and the typing not at a terminal, each command is all or
-// nothing: however a run ends (its event among the ends), the files hold
-// just what they held at the last wait with no configuration file open, and
-// a disk that fills ends the run where a write is first seen to fail, which
-// the reads decide: then only the files and the end must be the same in
-// every splitting.
+// nothing: a run that ends inside a command (its event among the ends) says
+// so on standard error, and the files hold just what they held as that
+// command opened its file; a disk that fills ends the run where a write is
+// first seen to fail, which the reads decide: then only the files and the
+// end must be the same in every splitting.
 //
 // The input: 8 header bytes, then the typing (missing header bytes count as
 // 0):
@@ -246,21 +246,40 @@ std::size_t disk_room = 0;
 bool strict_runs = false;
 bool all_or_nothing = false;
 
-// The files as they stood at the last wait with no configuration file open,
-// kept by note_closed_wait.
-file_map closed_files;
+// The files as they stood when the last configuration file was about to be
+// opened, kept by the fake file system's call at each open.
+file_map files_at_open;
 
-// Called at each wait of a run: keeps the files when none is open.
-void note_closed_wait() {
-  if (config_file == nullptr) closed_files = fake_files();
-}
+// The words that end the line that tells what became of a file, after its
+// name, and whether they promise the file as it was at its open.
+constexpr struct {
+  const char* words;
+  bool as_it_was;
+} file_fates[] = {
+    {" is unchanged (", true},
+    {" was not made (", true},
+    {" could not be put back as it was (", false},
+    {" holds an unfinished ", false},
+};
 
-// Fails unless the files are those of the last wait with no configuration
-// file open, as every end of an all or nothing run leaves them.
-void expect_as_when_closed(const file_map& files, const std::string& when) {
-  if (files != closed_files) {
-    fail("a command that did not finish changed a file " + when,
-         files_difference(closed_files, files));
+// Fails unless an all or nothing run that ends before its command's end
+// says so and leaves the files as they were at that command's open. The
+// line that tells it is the last one of errors.
+void expect_as_at_open(const session_result& result, const std::string& when) {
+  std::string last = result.error;
+  if (!last.empty()) last.pop_back();
+  last = last.substr(last.rfind('\n') + 1);
+  for (const auto& fate : file_fates) {
+    if (last.rfind("zeph: ", 0) != 0 ||
+        last.find(fate.words) == std::string::npos) {
+      continue;
+    }
+    if (!fate.as_it_was) fail("a file was not left as it was " + when, last);
+    if (result.files != files_at_open) {
+      fail("a command that did not finish changed a file " + when,
+           files_difference(files_at_open, result.files));
+    }
+    return;
   }
 }
 
@@ -276,7 +295,8 @@ session_result run(fake_console console, bool record_screen,
   watch.record_output = record_screen;
   watch.on_wait = std::move(on_wait);
   watch.options.strict = strict_runs;
-  closed_files.clear();
+  files_at_open.clear();
+  fake_on_config_open([] { files_at_open = fake_files(); });
   session_result result = run_program(console, watch);
   if (!result.problems.empty()) fail("a run went wrong", result.problems);
   for (const auto& file : result.files) {
@@ -419,12 +439,9 @@ void check_event(const session& s, fake_console console,
   int waits = 0;
   bool taken = false;
   file_map snapshot;
-  file_map closed_at_event;
   session_result ended = run(console, false, [&] {
-    if (waits <= target) note_closed_wait();
     if (waits++ == target) {
       snapshot = fake_files();
-      closed_at_event = closed_files;
       taken = true;
     }
   });
@@ -444,8 +461,7 @@ void check_event(const session& s, fake_console console,
     fail("no end by interrupt", "status " + std::to_string(ended.status));
   }
   if (all_or_nothing) {
-    closed_files = closed_at_event;
-    expect_as_when_closed(ended.files, "before the interrupt");
+    expect_as_at_open(ended, "before the interrupt");
     return;
   }
   // One change is the operator's due: an Add interrupted before its
@@ -543,11 +559,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   session_result by_bytes = run(bytes, true, nullptr);
   // The drawn splitting is also the event's run without the event.
   wait_log log;
-  session_result by_drawn = run(drawn, true, [&log] {
-    log.push_back(fake_pauses());
-    note_closed_wait();
-  });
-  if (all_or_nothing) expect_as_when_closed(by_drawn.files, "at its end");
+  session_result by_drawn =
+      run(drawn, true, [&log] { log.push_back(fake_pauses()); });
+  if (all_or_nothing) expect_as_at_open(by_drawn, "at its end");
   expect_same(by_whole, by_bytes, true, "whole reads and one byte a read");
   expect_same(by_whole, by_drawn, true, "whole reads and drawn sizes");
 

@@ -96,17 +96,22 @@ bool copy_for_backup(const related_names& names, os_file file) {
   return false;
 }
 
+// What became of the backup's copy.
+enum class backup_step { placed, not_placed, not_synced };
+
 // Renames the backup's copy over the backup, the folder synced. Returns
-// true when the rename lasts; otherwise the copy is removed.
-bool put_backup_in_place(const related_names& names) {
+// placed when the rename lasts; not_placed, the copy removed, when it was
+// not made; not_synced when it was, but the folder could not be synced.
+backup_step put_backup_in_place(const related_names& names) {
   // Renamed only once whole on the disk, so that a crash at any moment
   // leaves the old backup or the new one; the folder synced, so that the
   // rename lasts before the file changes.
   if (replace_file(names.temporary, names.backup)) {
-    return sync_folder_of(names.backup);
+    return sync_folder_of(names.backup) ? backup_step::placed
+                                        : backup_step::not_synced;
   }
   remove_output_file(names.temporary);
-  return false;
+  return backup_step::not_placed;
 }
 
 // Returns true when the size bytes at line, the start of a line (key_size
@@ -244,7 +249,7 @@ file_status open_config_output(const file_name& name, open_mode mode,
       output->replacing = true;
       output->backup_waiting = backup;
     } else {
-      if (backup && !put_backup_in_place(names)) {
+      if (backup && put_backup_in_place(names) != backup_step::placed) {
         close_as_it_was(opened, found, name);
         return refused(output, open_failure::backup);
       }
@@ -278,7 +283,9 @@ replace_result replace_config_output(const file_name& name,
                                 : replace_result::unchanged;
   }
   output.file = output.held;
-  if (output.backup_waiting && !put_backup_in_place(names)) {
+  backup_step backup =
+      output.backup_waiting ? put_backup_in_place(names) : backup_step::placed;
+  if (backup == backup_step::not_placed) {
     output.backup_waiting = false;
     remove_output_file(names.replacement);
     discard_config_output(name, output);
@@ -290,7 +297,10 @@ replace_result replace_config_output(const file_name& name,
     return output.backup_waiting ? replace_result::backup_only
                                  : replace_result::unchanged;
   }
-  if (!sync_folder_of(target)) return replace_result::not_durable;
+  // The same folder's sync, in the end, makes the backup's rename last too.
+  if (!sync_folder_of(target) || backup == backup_step::not_synced) {
+    return replace_result::not_durable;
+  }
   return replace_result::replaced;
 }
 

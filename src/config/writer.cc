@@ -348,6 +348,11 @@ file_status close_config_file(config_left* left) {
   // rest unwritten; the program ends all the same, by the interrupt.
   bool written =
       status == file_status::done && !stream.failed && sync_all(stream);
+  if (!written && stream.changes == config_changes::all_or_nothing) {
+    // Not written whole, an Add is put back as it was.
+    undo_config_file(left);
+    return status == file_status::interrupted ? status : file_status::failed;
+  }
   bool closed = close_output_file(stream.output.file);
   config_file = nullptr;
   if (status == file_status::interrupted) return status;

@@ -278,6 +278,28 @@ TEST(ConfigFileTest, AnAddUndoneHoldsTheBytesItsOpenFound) {
   }
 }
 
+TEST(ConfigFileTest, AnAddAllOrNothingThatFailsAtItsClosePutsTheFileBack) {
+  const std::string before = "A\r\n\x1a";
+  for (bool there : {true, false}) {
+    fake_files_reset();
+    if (there) fake_put_file("ADD.CFG", before);
+    config_left left = config_left::as_written;
+    session_result run = run_call({}, [&] {
+      ASSERT_EQ(open_config_file_named({"ADD.CFG", name_origin::bytes},
+                                       open_mode::append, nullptr,
+                                       config_changes::all_or_nothing),
+                file_status::done);
+      put_block_start_line(key_conf, "12", 2);
+      // The disk fills in the last write, the close's.
+      fake_set_room(10);
+      EXPECT_EQ(close_config_file(&left), file_status::failed) << there;
+    });
+    EXPECT_EQ(run.problems, "") << there;
+    EXPECT_EQ(left, config_left::unchanged) << there;
+    EXPECT_BYTES_EQ(file("ADD.CFG"), there ? before : "(none)") << there;
+  }
+}
+
 TEST(ConfigFileTest, ACreateAllOrNothingChangesTheFileOnlyAtItsClose) {
   const std::string old = "SYSTEM      = WILDCAT2\r\nATTLIMIT    = 0\r\n";
   const std::string lines = std::string(key_system) + "WILDCAT3\r\n";

@@ -159,19 +159,26 @@ void finish_config_file() {
   bool told = failure_told;
   char name[backup_name_capacity];
   copy_name(name, config_file_name());
+  // An Add's last lines that failed are cut away again, as at an early end.
+  file_fate as_it_was = config_file_replacing() ? file_fate::not_replaced
+                        : config_file_created() ? file_fate::not_made
+                                                : file_fate::unchanged;
   config_left left = config_left::as_written;
   file_status status = close_config_file(&left);
   end_if_interrupted(status);
   if (status == file_status::done) return;
   switch (left) {
     case config_left::unchanged:
-      note_fate(file_fate::not_replaced, name);
+      note_fate(as_it_was, name);
       break;
     case config_left::backup_changed:
       note_fate(file_fate::backup_copied, name);
       break;
-    case config_left::as_written:
     case config_left::not_restored:
+      note_fate(file_fate::not_restored, name);
+      copy_name(unwritten_name, name);
+      break;
+    case config_left::as_written:
       copy_name(unwritten_name, name);
       break;
   }

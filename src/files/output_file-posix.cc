@@ -41,6 +41,19 @@ int open_path(const char* path, int flags, bool* interrupted) {
   return above_standard_descriptors(fd);
 }
 
+// Opens path, which cannot make the open wait (a file that O_EXCL makes, a
+// folder), again after EINTR, and also after an interrupt has arrived: the
+// steps that end a session, or that the end of a dialog takes before the
+// program ends by it, still make their files. Returns the descriptor or -1
+// with errno set.
+int open_at_once(const char* path, int flags) {
+  int fd = -1;
+  do {
+    fd = open(path, flags | common_flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return above_standard_descriptors(fd);
+}
+
 // Returns true for an fsync() error that says the file cannot be synced (a
 // FIFO, a terminal, a read-only mount) rather than that its bytes were lost.
 bool cannot_be_synced(int error) {
@@ -216,9 +229,7 @@ bool create_new_file(const file_name& name, os_file* file) {
   system_name buffer;
   const char* path = system_file_name(name, buffer);
   if (path == nullptr) return false;
-  bool interrupted = false;
-  int fd =
-      open_path(path, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK, &interrupted);
+  int fd = open_at_once(path, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK);
   if (fd < 0) return false;
   *file = fd;
   return true;
@@ -229,9 +240,8 @@ bool create_replacement_file(const file_name& name, os_file like,
   system_name buffer;
   const char* path = system_file_name(name, buffer);
   if (path == nullptr) return false;
-  bool interrupted = false;
-  int fd = open_path(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK,
-                     &interrupted);
+  int fd =
+      open_at_once(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK);
   if (fd < 0) return false;
   // As far as this user may: the owner first, since a change of owner may
   // clear bits of the mode. Where neither can be given (a FAT disk, another
@@ -377,8 +387,7 @@ bool sync_folder_of(const file_name& name) {
     std::memcpy(folder, path, length);
     folder[length] = '\0';
   }
-  bool interrupted = false;
-  int fd = open_path(folder, O_RDONLY | O_DIRECTORY, &interrupted);
+  int fd = open_at_once(folder, O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
   bool synced = sync_descriptor(fd);
   close(fd);

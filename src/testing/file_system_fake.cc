@@ -40,6 +40,8 @@ bool closes_fail = false;
 bool new_files_refused = false;
 int syncs = 0;
 int folder_syncs = 0;
+// What is called as a configuration file is about to be opened.
+std::function<void()> on_config_open;
 // The first misuse seen, or "".
 std::string misuse;
 // The file that waits, if any, and where.
@@ -152,6 +154,7 @@ void fake_files_reset() {
   followed_rules = fake_rules::windows;
   misuse.clear();
   waiting_name.clear();
+  on_config_open = nullptr;
 }
 
 void fake_file_waits(const std::string& name, fake_wait where) {
@@ -218,6 +221,10 @@ bool fake_file_open() {
                      });
 }
 
+void fake_on_config_open(std::function<void()> call) {
+  on_config_open = std::move(call);
+}
+
 int fake_syncs() { return syncs; }
 
 int fake_folder_syncs() { return folder_syncs; }
@@ -227,6 +234,7 @@ const std::string& fake_files_misuse() { return misuse; }
 file_status open_output_file(const file_name& named, open_mode mode,
                              os_file* file, output_file_facts* facts) {
   static_cast<void>(mode);
+  if (on_config_open) on_config_open();
   const std::string stored = stored_name(named);
   const char* name = stored.c_str();
   if (std::any_of(handles.begin(), handles.end(), [](const open_file& other) {

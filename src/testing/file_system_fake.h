@@ -106,6 +106,10 @@ enum class fake_rules { windows, posix };
 // Follows the rules of that system, until the next reset: Windows' before.
 void fake_follow_rules(fake_rules rules);
 
+// Has call called as each configuration file is about to be opened, with
+// the files as they stand then; nothing after a reset.
+void fake_on_config_open(std::function<void()> call);
+
 // Returns true while a file is open.
 bool fake_file_open();
 
