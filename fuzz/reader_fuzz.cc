@@ -89,13 +89,21 @@ const std::string lf_words = "the line ends with LF alone";
 
 constexpr std::size_t name_size = sizeof name - 1;
 
-// Returns the line of told that holds part, its line end included, or "".
+// Returns the first diagnostic of told whose text after "R.CFG:LINE" begins
+// with part, its line end included, or "". A quoted value may hold part too.
 std::string told_line(const std::string& told, const std::string& part) {
-  std::size_t at = told.find(part);
-  if (at == std::string::npos) return "";
-  std::size_t start = told.rfind('\n', at);
-  start = start == std::string::npos ? 0 : start + 1;
-  return told.substr(start, told.find('\n', at) + 1 - start);
+  for (std::size_t start = 0; start < told.size();) {
+    std::size_t end = told.find('\n', start) + 1;
+    std::size_t digits = start + name_size + 1;
+    while (digits < end && told[digits] >= '0' && told[digits] <= '9') {
+      ++digits;
+    }
+    if (told.compare(digits, part.size(), part) == 0) {
+      return told.substr(start, end - start);
+    }
+    start = end;
+  }
+  return "";
 }
 
 }  // namespace

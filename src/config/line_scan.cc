@@ -151,7 +151,7 @@ bool next_line_slowly(line_scan& scan, scanned_line* line,
     bool cr = size > 0 && at[size - 1] == '\r';
     if (cr) --size;
     *line = {at,
-             size,
+             std::min(size, kept_line_bytes),
              size,
              ++scan.lines,
              first_control(at, size),

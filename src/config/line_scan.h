@@ -19,11 +19,17 @@ enum class line_end : std::uint8_t {
   none,      // the file's text ended inside the line
 };
 
+// The bytes of a line that a scan keeps: more than any line that the format
+// allows, with its faults' words. A longer line is told by its length, and
+// by its first fault wherever it stands.
+constexpr std::size_t kept_line_bytes = 256;
+
 // One line, as the scan hands it on. Its bytes stay valid until the next
 // call of the scan.
 struct scanned_line {
-  // The line's first bytes, without its line end, and how many: all of
-  // them, or of a line that a block's end cut, as many as a carry holds.
+  // The line's first bytes, without its line end, and how many: at most
+  // kept_line_bytes of them, wherever the reads cut the line, so that what
+  // is told of it does not depend on where they did.
   const char* text;
   std::size_t size;
   // The line's whole length, without its line end.
@@ -56,7 +62,7 @@ struct line_scan {
   std::uint64_t end_mark_line;
   // The line cut by the end of a block: its first bytes, how many, and its
   // whole length.
-  char carry[256];
+  char carry[kept_line_bytes];
   std::size_t carry_size;
   std::uint64_t carry_length;
   // The file's first bytes beyond ASCII, from the first such byte on, at
@@ -122,7 +128,7 @@ inline bool next_line(line_scan& scan, scanned_line* line) {
   bool cr = size > 0 && at[size - 1] == '\r';
   if (cr) --size;
   *line = {at,
-           size,
+           size < kept_line_bytes ? size : kept_line_bytes,
            size,
            ++scan.lines,
            nullptr,

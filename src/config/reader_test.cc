@@ -214,6 +214,9 @@ TEST(ConfigReaderTest, EveryProblemOfALineIsToldInOneRunWithItsMend) {
       {6, "APPEND",
        "error: APPEND is not padded with spaces to 12 columns "
        "before '= '\n"},
+      // Its '=' past the bytes kept of a line, where a read may cut it.
+      {6, "APPEND" + std::string(300, ' ') + "= yes",
+       "error: APPEND is not padded with spaces to 12 columns before '= '\n"},
       {8, "VERBSOE     = Y",
        "error: unknown key 'VERBSOE'; did you mean VERBOSE?\n"},
       {8, "verbose     = Y",
