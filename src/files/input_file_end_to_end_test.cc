@@ -112,7 +112,8 @@ TEST_F(ZephTest, EverySignalEndsTheWaitForAFifoOrAPipe) {
        false},
   };
   for (const auto& c : cases) {
-    for (const auto& s : c.every_signal ? ending_signals() : named_signals()) {
+    for (const signal_row& s :
+         c.every_signal ? ending_signals() : named_signals()) {
       int writer = -1;
       if (c.held_open) {
         writer = open(path("FIFO.CFG").c_str(), O_RDWR | O_CLOEXEC);
@@ -142,8 +143,9 @@ TEST_F(ZephTest, EverySignalCutsTheReadOfALongFileAfterWhatItToldSoFar) {
   const std::string first_line = "LONG.CFG:1: error: unknown key 'NO'\n";
   for (const char* command : {"--check", "--answers"}) {
     // --answers reads as --check does first: the three named signals there.
-    for (const auto& s : std::string(command) == "--check" ? ending_signals()
-                                                           : named_signals()) {
+    for (const signal_row& s : std::string(command) == "--check"
+                                   ? ending_signals()
+                                   : named_signals()) {
       child_process child =
           start_child(zeph_with({command, "LONG.CFG"}), directory_);
       ASSERT_TRUE(wait_for_error_output(child, first_line, 10))
