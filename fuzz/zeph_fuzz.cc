@@ -308,6 +308,7 @@ session_result run(fake_console console, bool record_screen,
 // What the operator is told, once per file, at the first question after a
 // write of the file failed.
 const std::string write_failure = "\n\t\aError: Can't write file!\n{pause}";
+const std::string write_failure_words = "Error: Can't write file!";
 
 // Returns screen without what tells of failed writes, and sets *told to how
 // often it was told: a write fails at the first write-out before a wait or
@@ -355,9 +356,11 @@ std::string without_write_failure_lines(const std::string& errors) {
 // Fails unless a and b ended alike; the screens only when with_screen.
 void expect_same(const session_result& a, const session_result& b,
                  bool with_screen, const std::string& runs) {
-  // A run that ends at the first failed write ends where the reads let it
-  // be seen.
-  bool ends_where_seen = strict_runs && disk_room != 0;
+  // A run that ends at the first failed write (a disk that fills, a FULL
+  // name) ends where the reads let it be seen.
+  bool ends_where_seen =
+      strict_runs && (a.output.find(write_failure_words) != std::string::npos ||
+                      b.output.find(write_failure_words) != std::string::npos);
   int a_told = 0;
   int b_told = 0;
   std::string a_screen = without_write_failures(a.output, &a_told);
