@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -117,10 +118,24 @@ TEST(DeleteFileTest, EachRefusalOfTheSystemIsToldAsItsClass) {
        },
        deleted_by::own_mounts, delete_result::access_denied},
   };
+  // qemu-user's fork hangs or crashes a dynamically linked child, so that
+  // under an emulator only the cases that need no child of their own run.
+  const bool emulated = std::getenv("ZEPH_EMULATED") != nullptr;
   int folder_number = 0;
   for (const auto& c : cases) {
     const std::string folder = top + "/" + std::to_string(++folder_number);
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << c.name;
+    if (c.who == deleted_by::this_process) {
+      const std::string name = c.arrange(folder);
+      ASSERT_FALSE(name.empty()) << c.name;
+      EXPECT_EQ(delete_file({name.c_str(), name_origin::bytes}), c.expected)
+          << c.name;
+      continue;
+    }
+    if (emulated) {
+      std::printf("not arranged under an emulator: %s\n", c.name);
+      continue;
+    }
     // In a child: the user and the mounts it takes stay there.
     pid_t child = fork();
     ASSERT_GE(child, 0) << c.name;
