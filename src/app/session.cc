@@ -18,9 +18,17 @@ bool strict_answers = false;
 // it from the exit status, whenever the program ends.
 bool answer_refused = false;
 
-// Closes the configuration file if one is open, as a command ends before
-// its end. Returns what the close returned.
-file_status close_open_file() { return close_config_file_at_end(); }
+// Closes the configuration file if one is open, as the program ends, and
+// tells whoever ran it what became of the file, however the program ends.
+// Ends the program by the interrupt that the close's last write waited for.
+void close_open_file() {
+  file_status closed = close_config_file_at_end();
+  tell_config_file_left();
+  if (closed == file_status::interrupted) {
+    terminal_restore_modes();
+    system_exit_by_interrupt();
+  }
+}
 
 // Returns true when a person sees the screen, typing at a terminal or
 // watching answers from a file go by on one.
@@ -37,8 +45,6 @@ bool on_terminal() {
   take_back_screen();
   if (on_terminal()) system_write_line_break_at_interrupt();
   close_open_file();
-  // Whoever ran the program hears what became of the file however it ends.
-  tell_config_file_left();
   terminal_restore_modes();
   system_exit_by_interrupt();
 }
@@ -63,12 +69,7 @@ void hand_over_before_waiting() {
   flush_screen();
   // A signal that arrives while the last write waits ends the program, as
   // it does any wait.
-  file_status closed = close_open_file();
-  tell_config_file_left();
-  if (closed == file_status::interrupted) {
-    terminal_restore_modes();
-    system_exit_by_interrupt();
-  }
+  close_open_file();
   if (command_running) {
     write_error("zeph: input ended before the dialog was complete\n");
   }
@@ -85,12 +86,7 @@ void hand_over_before_waiting() {
 [[noreturn]] void end_session_at_read_failure(const char* reason) {
   if (on_terminal()) write_text("\n");
   flush_screen();
-  file_status closed = close_open_file();
-  tell_config_file_left();
-  if (closed == file_status::interrupted) {
-    terminal_restore_modes();
-    system_exit_by_interrupt();
-  }
+  close_open_file();
   write_error("zeph: cannot read the answers: ");
   write_error(reason);
   write_error("\n");
@@ -100,14 +96,14 @@ void hand_over_before_waiting() {
 
 // Ends the program after a refused or failed answer from a file, before
 // any later answer is taken, with the configuration file closed as at the
-// end of the input and status 1.
+// end of the input and status 1; also where a labelled answer file went
+// astray, --strict or not, since every later answer would land on the wrong
+// question.
 [[noreturn]] void end_session_after_refusal() {
   answer_refused = true;
   flush_screen();
-  file_status status = close_open_file();
-  tell_config_file_left();
+  close_open_file();
   terminal_restore_modes();
-  if (status == file_status::interrupted) system_exit_by_interrupt();
   system_exit(1);
 }
 
@@ -116,12 +112,6 @@ void hand_over_before_waiting() {
 void note_refusal() {
   answer_refused = true;
   if (strict_answers) end_session_after_refusal();
-}
-
-// Ends the program where a labelled answer file went astray, --strict or
-// not: every later answer would land on the wrong question.
-[[noreturn]] void end_session_at_answers_astray() {
-  end_session_after_refusal();
 }
 
 }  // namespace
@@ -139,7 +129,7 @@ void set_session_hooks(bool strict) {
   hooks.app_at_interrupt = end_session_at_interrupt;
   hooks.app_after_refusal = note_refusal;
   hooks.app_at_read_failure = end_session_at_read_failure;
-  hooks.app_at_answers_astray = end_session_at_answers_astray;
+  hooks.app_at_answers_astray = end_session_after_refusal;
   set_console_hooks(hooks);
 }
 

@@ -35,7 +35,7 @@ struct console_hooks {
   // Runs once a labelled answer file went astray and standard error told
   // so (a line that answers another question, a file cut short); ends the
   // program with status 1, --strict or not. Must not return. Set to
-  // app/session.cc's end_session_at_answers_astray.
+  // app/session.cc's end_session_after_refusal.
   void (*app_at_answers_astray)();
 };
 
