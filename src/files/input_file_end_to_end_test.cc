@@ -23,29 +23,6 @@
 namespace end_to_end {
 namespace {
 
-struct signal_row {
-  const char* name;
-  int signal_number;
-};
-
-// Every signal that the manual says ends the program, each a row. The
-// real-time ones only where the program runs directly: qemu keeps some for
-// itself.
-std::vector<signal_row> ending_signals() {
-  std::vector<signal_row> rows = {
-      {"SIGINT", SIGINT},       {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},
-      {"SIGQUIT", SIGQUIT},     {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},
-      {"SIGALRM", SIGALRM},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
-      {"SIGXCPU", SIGXCPU},     {"SIGPOLL", SIGPOLL},     {"SIGPWR", SIGPWR},
-      {"SIGSTKFLT", SIGSTKFLT},
-  };
-  if (runner_words().empty()) {
-    rows.push_back({"SIGRTMIN", SIGRTMIN});
-    rows.push_back({"SIGRTMAX", SIGRTMAX});
-  }
-  return rows;
-}
-
 // The signals that the manual names as honoured whatever the program does.
 std::vector<signal_row> named_signals() {
   return {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
@@ -113,7 +90,7 @@ TEST_F(ZephTest, EverySignalEndsTheWaitForAFifoOrAPipe) {
   };
   for (const auto& c : cases) {
     for (const signal_row& s :
-         c.every_signal ? ending_signals() : named_signals()) {
+         c.every_signal ? interrupt_signals() : named_signals()) {
       int writer = -1;
       if (c.held_open) {
         writer = open(path("FIFO.CFG").c_str(), O_RDWR | O_CLOEXEC);
@@ -144,7 +121,7 @@ TEST_F(ZephTest, EverySignalCutsTheReadOfALongFileAfterWhatItToldSoFar) {
   for (const char* command : {"--check", "--answers"}) {
     // --answers reads as --check does first: the three named signals there.
     for (const signal_row& s : std::string(command) == "--check"
-                                   ? ending_signals()
+                                   ? interrupt_signals()
                                    : named_signals()) {
       child_process child =
           start_child(zeph_with({command, "LONG.CFG"}), directory_);

@@ -174,29 +174,6 @@ TEST_F(ZephTest, TypingAfterAnInterruptIsNotTaken) {
   }
 }
 
-struct signal_row {
-  const char* name;
-  int signal_number;
-};
-
-// The signals that end the program as an interrupt, each a row: every one
-// whose default ends a program and that comes from outside. The real-time
-// ones only where the program runs directly: qemu keeps some for itself.
-std::vector<signal_row> interrupt_signals() {
-  std::vector<signal_row> rows = {
-      {"SIGINT", SIGINT},       {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},
-      {"SIGQUIT", SIGQUIT},     {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},
-      {"SIGALRM", SIGALRM},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
-      {"SIGXCPU", SIGXCPU},     {"SIGPOLL", SIGPOLL},     {"SIGPWR", SIGPWR},
-      {"SIGSTKFLT", SIGSTKFLT},
-  };
-  if (runner_words().empty()) {
-    rows.push_back({"SIGRTMIN", SIGRTMIN});
-    rows.push_back({"SIGRTMAX", SIGRTMAX});
-  }
-  return rows;
-}
-
 TEST_F(ZephTest, ASignalIgnoredAtTheStartStaysIgnored) {
   if (as_windows_program()) GTEST_SKIP() << "needs POSIX signals";
   const std::string typed = create_session{}.typed();

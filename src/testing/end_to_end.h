@@ -18,6 +18,7 @@
 #define ZEPH_TESTING_END_TO_END_H_
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -118,6 +119,31 @@ inline bool as_windows_program() {
   std::vector<std::string> words = runner_words();
   return !words.empty() &&
          fs::path(words[0]).filename().string().rfind("wine", 0) == 0;
+}
+
+// A signal, by its name and its number.
+struct signal_row {
+  const char* name;
+  int signal_number;
+};
+
+// Returns the signals that end the program as an interrupt, each a row:
+// every one whose default ends a program and that comes from outside. The
+// real-time ones only where the program runs directly: qemu keeps some for
+// itself.
+inline std::vector<signal_row> interrupt_signals() {
+  std::vector<signal_row> rows = {
+      {"SIGINT", SIGINT},       {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},
+      {"SIGQUIT", SIGQUIT},     {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},
+      {"SIGALRM", SIGALRM},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
+      {"SIGXCPU", SIGXCPU},     {"SIGPOLL", SIGPOLL},     {"SIGPWR", SIGPWR},
+      {"SIGSTKFLT", SIGSTKFLT},
+  };
+  if (runner_words().empty()) {
+    rows.push_back({"SIGRTMIN", SIGRTMIN});
+    rows.push_back({"SIGRTMAX", SIGRTMAX});
+  }
+  return rows;
 }
 
 // Returns the line end of the answers that --answers writes to a file or a
