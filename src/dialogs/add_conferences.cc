@@ -24,8 +24,10 @@ void add_conferences(confirm mode) {
     length = ask(prompt_of(question::hub_conference_number));
     put_setting(key_hubnum, input_line, length);
 
+    // The answer is now exactly "Y" or "N": a block comes a million times
+    // in a long answer file, and its values' lengths are not measured.
     ask_yes_no(prompt_of(question::private_messages), input_line);
-    put_setting(key_private, input_line);
+    put_setting(key_private, input_line, 1);
 
     length = ask(prompt_of(question::conference_tag));
     if (length > 0) {
@@ -35,7 +37,7 @@ void add_conferences(confirm mode) {
 
     length = ask(prompt_of(question::next_message));
     if (length == 0) {
-      put_setting(key_nextmsg, "1");
+      put_setting(key_nextmsg, "1", 1);
     } else {
       put_setting(key_nextmsg, input_line, length);
     }
