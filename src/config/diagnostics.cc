@@ -235,16 +235,39 @@ bool add_problem(message& m, problem p, const problem_details& d) {
   return true;
 }
 
+// Writes prefix, name and rest: name whole, however long a path the command
+// line gave, in one write when the three fit.
+void write_named(const char* prefix, const char* name, const message& rest) {
+  std::size_t size = std::strlen(name);
+  if (std::strlen(prefix) + size + rest.size < sizeof rest.text) {
+    message out{};
+    add(out, prefix);
+    add(out, name, size);
+    add(out, rest.text, rest.size);
+    write_error(out.text);
+    return;
+  }
+  write_error(prefix);
+  write_error(name);
+  write_error(rest.text);
+}
+
+// Writes "NAME:LINE: KIND: TEXT" and its line end.
+void tell_line(const teller& t, std::uint64_t line, const char* kind,
+               const message& words) {
+  message rest{};
+  add(rest, ":");
+  add_number(rest, line);
+  add(rest, kind);
+  // Cut before the line end, never after it.
+  add(rest, words.text, std::min(words.size, sizeof rest.text - 2 - rest.size));
+  add(rest, "\n");
+  write_named("", t.name, rest);
+}
+
 // Writes "NAME:LINE: note: TEXT".
 void tell_note(const teller& t, std::uint64_t line, const message& words) {
-  message out{};
-  add(out, t.name);
-  add(out, ":");
-  add_number(out, line);
-  add(out, ": note: ");
-  add(out, words.text, words.size);
-  add(out, "\n");
-  write_error(out.text);
+  tell_line(t, line, ": note: ", words);
 }
 
 // Notes each value that PACKER takes, once, with the packer choices that
@@ -284,27 +307,19 @@ void tell(teller& t, std::uint64_t line, problem p,
   } else {
     t.warnings = true;
   }
-  message out{};
-  add(out, t.name);
-  add(out, ":");
-  add_number(out, line);
-  add(out, error ? ": error: " : ": warning: ");
-  add(out, words.text, words.size);
-  add(out, "\n");
-  write_error(out.text);
+  tell_line(t, line, error ? ": error: " : ": warning: ", words);
   if (p == problem::bad_value && details.fault == value_fault::not_packer) {
     tell_packer_values(t, line);
   }
 }
 
 void tell_file(const char* name, const char* text) {
-  message m{};
-  add(m, "zeph: ");
-  add(m, name);
-  add(m, ": ");
-  add(m, text);
-  add(m, "\n");
-  write_error(m.text);
+  message rest{};
+  add(rest, ": ");
+  add(rest, text,
+      std::min(std::strlen(text), sizeof rest.text - 2 - rest.size));
+  add(rest, "\n");
+  write_named("zeph: ", name, rest);
 }
 
 void tell_file(const char* name, file_problem p) {

@@ -45,4 +45,32 @@ TEST(DiagnosticsTest, AWarningIsNotedAsOne) {
   EXPECT_TRUE(t.warnings);
 }
 
+TEST(DiagnosticsTest, ALongNameIsToldWholeWithEveryWordAfterIt) {
+  // A path in deep folders, as long as POSIX takes one, or just beyond what
+  // one write would have held.
+  for (std::size_t length : {4095, 500}) {
+    const std::string name(length, 'D');
+    teller t{name.c_str(), false, false};
+    problem_details d;
+    d.key = key_id::packer;
+    d.fault = value_fault::not_packer;
+    d.text = "ZIP";
+    d.size = 3;
+    session_result run = run_call({}, [&] {
+      tell(t, 5, problem::bad_value, d);
+      tell_file(name.c_str(), "the file does not exist");
+    });
+    EXPECT_EQ(run.error.rfind(name +
+                                  ":5: error: PACKER is none of the "
+                                  "packers' values: 'ZIP'\n" +
+                                  name + ":5: note: packer choice 1 or 2: ",
+                              0),
+              0u)
+        << length;
+    EXPECT_NE(run.error.find("\nzeph: " + name + ": the file does not exist\n"),
+              std::string::npos)
+        << length;
+  }
+}
+
 }  // namespace
