@@ -173,6 +173,35 @@ TEST_F(ZephTest, CheckAndAnswersTakeANameBeyondTheAnsiCodePage) {
   }
 }
 
+TEST_F(ZephTest, CheckTakesANameOver255CharactersAndTellsOneTooLongSo) {
+  // Beyond 255 characters in folders that exist, the file is checked.
+  std::string name;
+  for (char folder : {'D', 'E', 'F'}) {
+    name += std::string(100, folder);
+    ASSERT_TRUE(fs::create_directory(path(name))) << name;
+    name += '/';
+  }
+  name += "VOXA.CFG";
+  write_file(name, example_file);
+  child_result checked = run_with(directory_, {"--check", name});
+  EXPECT_EQ(checked.status, 0) << checked.error;
+  EXPECT_EQ(checked.error, "");
+
+  // Longer than any system takes: told so, not as a character it lacks.
+  const std::string too_long(900, 'A');
+  child_result refused = run_with(directory_, {"--check", too_long});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.error, "zeph: " + too_long + ": the name is too long\n");
+  child_result answered = run_with(directory_, {"--answers", too_long});
+  EXPECT_EQ(answered.status, 1);
+  EXPECT_EQ(answered.output, "");
+  // POSIX tells first that no answer holds it, Windows that it is too long.
+  EXPECT_EQ(answered.error.rfind("zeph: " + too_long + ": the name ", 0), 0u)
+      << answered.error;
+  EXPECT_EQ(answered.error.find("code page 437"), std::string::npos)
+      << answered.error;
+}
+
 TEST_F(ZephTest, AnswersWriteTheFileAgainWithOneAnswerChanged) {
   write_file("VOXA.CFG", example_file);
   child_result answers = run_with(directory_, {"--answers", "VOXA.CFG"});

@@ -14,7 +14,9 @@ const char* system_file_name(const file_name& name, system_name& buffer) {
 }
 
 const char* command_line_name(const char* argument, int /*from_end*/,
-                              char* /*buffer*/, std::size_t /*capacity*/) {
+                              char* /*buffer*/, std::size_t /*capacity*/,
+                              command_name_flaw& flaw) {
+  flaw = command_name_flaw::none;
   return argument;
 }
 

@@ -47,21 +47,27 @@ bool unicode_argument(const char* argument, int from_end, wide_name& wide) {
 }  // namespace
 
 const char* command_line_name(const char* argument, int from_end, char* buffer,
-                              std::size_t capacity) {
+                              std::size_t capacity, command_name_flaw& flaw) {
   wide_name wide;
   int units = 0;
+  flaw = command_name_flaw::too_long;
   if (unicode_argument(argument, from_end, wide)) {
     units = static_cast<int>(wcslen(wide)) + 1;
   } else {
     units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, argument, -1,
                                 wide, sizeof wide / sizeof *wide);
+    if (units <= 0 && GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+      flaw = command_name_flaw::lacking;
+    }
   }
   if (units <= 0 || capacity == 0) return nullptr;
   auto size = static_cast<std::size_t>(units - 1);
   decoded_text decoded =
       decode_utf16_line(wide, size, buffer, capacity - 1, false);
+  if (decoded.flaw != input_flaw::none) flaw = command_name_flaw::lacking;
   if (decoded.flaw != input_flaw::none || decoded.used != size) return nullptr;
   buffer[decoded.written] = '\0';
+  flaw = command_name_flaw::none;
   return buffer;
 }
 

@@ -35,4 +35,32 @@ TEST(SystemFileNameTest, ANameIsGivenInUtf16WhateverItsOrigin) {
   }
 }
 
+TEST(CommandLineNameTest, ANameThatDoesNotFitIsToldApartFromOneThatLacks) {
+  // Not on this test's command line: read in the ANSI code page, whose 0x80
+  // is the euro sign, which code page 437 lacks.
+  const struct {
+    std::string argument;
+    std::size_t capacity;
+    command_name_flaw flaw;
+  } cases[] = {
+      {std::string(300, 'A'), 301, command_name_flaw::none},
+      {std::string(300, 'A'), 300, command_name_flaw::too_long},
+      {std::string(2000, 'A'), 4000, command_name_flaw::too_long},
+      {"\x80.CFG", 300, command_name_flaw::lacking},
+  };
+  for (const auto& c : cases) {
+    std::string buffer(c.capacity, '\0');
+    command_name_flaw flaw = command_name_flaw::none;
+    const char* got = command_line_name(c.argument.c_str(), 1, buffer.data(),
+                                        c.capacity, flaw);
+    EXPECT_EQ(flaw, c.flaw) << c.argument.size() << " " << c.capacity;
+    if (c.flaw == command_name_flaw::none) {
+      ASSERT_NE(got, nullptr) << c.argument.size();
+      EXPECT_EQ(std::string(got), c.argument);
+    } else {
+      EXPECT_EQ(got, nullptr) << c.argument.size() << " " << c.capacity;
+    }
+  }
+}
+
 }  // namespace

@@ -40,6 +40,13 @@ using system_name = system_char[3 * 255 + 1];
 // lies in buffer; nullptr when the name is too long.
 const system_char* system_file_name(const file_name& name, system_name& buffer);
 
+// Why a command line's argument gave no name.
+enum class command_name_flaw {
+  none,
+  lacking,   // a character that code page 437 lacks
+  too_long,  // more characters than the buffer holds
+};
+
 // Returns the code page 437 text of a name that the command line gave, the
 // name of the same file as the dialogs name files: on POSIX argument itself,
 // whose bytes name the file as they are; on Windows, where the C library
@@ -47,9 +54,9 @@ const system_char* system_file_name(const file_name& name, system_name& buffer);
 // command line's own Unicode form of the argument, in buffer, of capacity
 // bytes. from_end is the argument's place counted from the end of the
 // command line: 1 for the last. Returns nullptr when the name has a
-// character that code page 437 lacks or does not fit.
+// character that code page 437 lacks or does not fit, and sets flaw to which.
 const char* command_line_name(const char* argument, int from_end, char* buffer,
-                              std::size_t capacity);
+                              std::size_t capacity, command_name_flaw& flaw);
 
 // Returns name, code page 437 text as command_line_name gives it, as an
 // answer file in UTF-8 holds it so that the answer reader names the same

@@ -485,8 +485,10 @@ void close_input_file(os_file file) {
 const char* input_file_error() { return input_error; }
 
 const char* command_line_name(const char* argument, int /*from_end*/,
-                              char* /*buffer*/, std::size_t /*capacity*/) {
+                              char* /*buffer*/, std::size_t /*capacity*/,
+                              command_name_flaw& flaw) {
   // Names are the fake file system's bytes, as on POSIX.
+  flaw = command_name_flaw::none;
   return argument;
 }
 
