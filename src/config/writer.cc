@@ -380,17 +380,9 @@ file_status undo_config_file(config_left* left) {
 }
 
 void abandon_config_file() {
-  config_stream& stream = *config_file;
+  const config_stream& stream = *config_file;
   config_file = nullptr;
-  const file_name name{stream.name, stream.origin};
-  if (stream.output.replacing) {
-    discard_config_output(name, stream.output);
-    return;
-  }
-  // The file its open made, not whatever the name holds by now.
-  if (stream.output.facts.created) {
-    close_and_remove_output_file(stream.output.file, name);
-  } else {
-    close_output_file(stream.output.file);
-  }
+  // The file its open made, not whatever the name holds by now; with it a
+  // replacement and the copy that waited to become the backup.
+  discard_config_output({stream.name, stream.origin}, stream.output);
 }
