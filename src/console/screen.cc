@@ -53,6 +53,8 @@ void flush_screen() {
   if (size > 0) write_now(queue, size);
 }
 
+const char* screen_write_error() { return system_output_error(); }
+
 bool screen_is_terminal() { return system_output_is_terminal(); }
 
 void mark_screen() { marked_file = system_output_offset(&marked_offset); }

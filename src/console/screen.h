@@ -21,6 +21,11 @@ void write_screen(const char* text, std::size_t size);
 // while it waits for standard output to take the text.
 void flush_screen();
 
+// Returns why a write of standard output failed, the first time one did in
+// this run, or nullptr when none has: the screen goes on without it, but
+// output that was asked for and not written is a failure.
+const char* screen_write_error();
+
 // Returns true when standard output is a terminal (on Windows, a
 // console), which shows the code page 437 text as its own characters.
 bool screen_is_terminal();

@@ -351,5 +351,14 @@ int write_answers_for(const char* name) {
   answer(question::conference_number, "");
   answer(question::menu_choice, exit_choice);
   flush_screen();
+  // A full disk or a closed pipe: what reached standard output is a part of
+  // the answers, which a replay without --strict would take for all of them.
+  if (const char* reason = screen_write_error()) {
+    write_error("zeph: write error: ");
+    write_error(reason);
+    write_error("\n");
+    take_back_answers(name);
+    return 1;
+  }
   return 0;
 }

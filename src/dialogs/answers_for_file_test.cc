@@ -564,4 +564,25 @@ TEST(AnswersForFileTest,
   }
 }
 
+TEST(AnswersForFileTest, AnswersThatStandardOutputCouldNotTakeAreAFailure) {
+  // A disk that fills after 100 bytes of the answers: a part of them is no
+  // answer file, and a replay would take it for all of them.
+  for (bool to_file : {true, false}) {
+    fake_files_reset();
+    fake_put_file("VOXA.CFG", example_file);
+    fake_console console;
+    console.output_is_file = to_file;
+    console.output_room = 100;
+    int status = -1;
+    session_result run =
+        run_call(console, [&] { status = write_answers_for("VOXA.CFG"); });
+    const char* what = to_file ? "to a file" : "to a pipe";
+    EXPECT_EQ(status, 1) << what;
+    EXPECT_EQ(run.error, "zeph: write error: No space left on device\n")
+        << what;
+    // A file is cut back to nothing; a pipe keeps what went out.
+    EXPECT_EQ(run.output.size(), to_file ? 0u : 100u) << what;
+  }
+}
+
 }  // namespace

@@ -191,6 +191,11 @@ bool system_write(output_channel channel, const char* text, std::size_t size) {
     output_failed = true;
     return true;
   }
+  if (console.output_room - output.size() < size) {
+    output.append(text, console.output_room - output.size());
+    output_failed = true;
+    return true;
+  }
   if (!discard_output) output.append(text, size);
   return true;
 }

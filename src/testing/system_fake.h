@@ -62,6 +62,9 @@ struct fake_console {
   int continue_at_read = 0;
   // Every write of standard output fails, as on a full disk.
   bool output_fails = false;
+  // Standard output takes this many bytes in all: a write past them puts
+  // what fits and fails, as on a disk that fills.
+  std::size_t output_room = static_cast<std::size_t>(-1);
   // Standard output is a file, which the program may cut back; a pipe when
   // false. Its offset is the size of the output recorded.
   bool output_is_file = false;
