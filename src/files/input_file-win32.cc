@@ -147,17 +147,5 @@ bool rewind_input_file(os_file file) {
 void close_input_file(os_file file) { CloseHandle(handle_of(file)); }
 
 const char* input_file_error() {
-  DWORD size = FormatMessageA(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      last_error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), error_text,
-      sizeof error_text, nullptr);
-  // Without its line end and full stop, as strerror gives it.
-  while (size > 0 &&
-         (error_text[size - 1] == '\r' || error_text[size - 1] == '\n' ||
-          error_text[size - 1] == '.')) {
-    --size;
-  }
-  if (size == 0) return "unknown error";
-  error_text[size] = '\0';
-  return error_text;
+  return error_in_words(last_error, error_text);
 }

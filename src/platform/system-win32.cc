@@ -89,22 +89,6 @@ DWORD at_most(std::size_t size, DWORD limit) {
   return size > limit ? limit : static_cast<DWORD>(size);
 }
 
-// Returns the words of a system error, written into text.
-const char* error_in_words(DWORD error, char (&text)[256]) {
-  DWORD size =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
-                     text, sizeof text, nullptr);
-  // Without its line end and full stop, as strerror gives it.
-  while (size > 0 && (text[size - 1] == '\r' || text[size - 1] == '\n' ||
-                      text[size - 1] == '.')) {
-    --size;
-  }
-  if (size == 0) return "unknown error";
-  text[size] = '\0';
-  return text;
-}
-
 // Writes all of text to handle. Returns false when an interrupt arrived.
 bool write_all(HANDLE handle, const char* text, std::size_t size) {
   bool console = is_console(handle);
@@ -150,6 +134,21 @@ bool begin_blocking_call() {
 }
 
 void end_blocking_call() { InterlockedExchange(&blocking, 0); }
+
+const char* error_in_words(unsigned long error, char (&text)[256]) {
+  DWORD size =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
+                     text, sizeof text, nullptr);
+  // Without its line end and full stop, as strerror gives it.
+  while (size > 0 && (text[size - 1] == '\r' || text[size - 1] == '\n' ||
+                      text[size - 1] == '.')) {
+    --size;
+  }
+  if (size == 0) return "unknown error";
+  text[size] = '\0';
+  return text;
+}
 
 void system_start() {
   // Before anything is opened, so that nothing opened can become one of them.
