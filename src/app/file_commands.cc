@@ -1,7 +1,7 @@
 #include "app/file_commands.h"
 
+#include "config/diagnostics.h"
 #include "config/reader.h"
-#include "console/screen.h"
 #include "dialogs/answers_for_file.h"
 #include "files/file_name.h"
 #include "files/open_failure.h"
@@ -20,13 +20,10 @@ const char* name_of(const char* argument, int from_end, char* buffer) {
   const char* name =
       command_line_name(argument, from_end, buffer, sizeof(name_buffer), flaw);
   if (name != nullptr) return name;
-  write_error("zeph: ");
-  write_error(argument);
-  write_error(": ");
-  write_error(flaw == command_name_flaw::too_long
-                  ? open_failure_words(open_failure::too_long)
-                  : "the name has a character that code page 437 lacks");
-  write_error("\n");
+  tell_file(argument,
+            flaw == command_name_flaw::too_long
+                ? open_failure_words(open_failure::too_long)
+                : "the name has a character that code page 437 lacks");
   return nullptr;
 }
 

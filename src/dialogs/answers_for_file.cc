@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "config/diagnostics.h"
 #include "config/settings_read.h"
 #include "console/prompt.h"
 #include "console/screen.h"
@@ -287,22 +288,18 @@ void choose_encoding(const config_reading& /*found*/) {
 // when standard output, a file, could not be cut back.
 void take_back_answers(const char* name) {
   if (take_back_screen()) return;
-  write_error("zeph: ");
-  write_error(name);
-  write_error(
-      ": standard output could not be cut back: it holds a part of the "
-      "answers\n");
+  tell_file(name,
+            "standard output could not be cut back: it holds a part of the "
+            "answers");
 }
 
 }  // namespace
 
 int write_answers_for(const char* name) {
   if (!is_answer_text(name, std::strlen(name))) {
-    write_error("zeph: ");
-    write_error(name);
-    write_error(
-        ": the name cannot be typed as an answer: at most 79 "
-        "characters, with no control character\n");
+    tell_file(name,
+              "the name cannot be typed as an answer: at most 79 "
+              "characters, with no control character");
     return 1;
   }
   char utf8_name[3 * answer_capacity + 1];
@@ -315,11 +312,9 @@ int write_answers_for(const char* name) {
   const char* high = first_high_byte(name);
   if (state.utf8_name == nullptr && *high != '\0' &&
       read_as_utf8(high, std::strlen(high))) {
-    write_error("zeph: ");
-    write_error(name);
-    write_error(
-        ": the name cannot be typed as an answer: it reads as UTF-8 with a "
-        "character that code page 437 lacks\n");
+    tell_file(name,
+              "the name cannot be typed as an answer: it reads as UTF-8 with a "
+              "character that code page 437 lacks");
     return 1;
   }
   // All or nothing: answers of a file that changed while it was read, or
@@ -339,11 +334,9 @@ int write_answers_for(const char* name) {
     answer_skipped(static_cast<int>(first_block_key));
   }
   if (state.delete_refused) {
-    write_error("zeph: ");
-    write_error(name);
-    write_error(
-        ": the name cannot be typed as an answer: Delete takes a name that "
-        "reads as a number behind ./, in at most 79 characters\n");
+    tell_file(name,
+              "the name cannot be typed as an answer: Delete takes a name that "
+              "reads as a number behind ./, in at most 79 characters");
     take_back_answers(name);
     return 1;
   }
