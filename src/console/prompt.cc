@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "console/typing.h"
 #include "platform/system.h"
+#include "text/append.h"
 #include "text/byte_search.h"
 #include "text/code_page.h"
 
@@ -552,23 +553,14 @@ line_result edit_or_read_line(answer_buffer& buffer, std::string_view prompt,
   return edit_answer(buffer, prompt, completer, taken);
 }
 
-// Appends text to the NUL-terminated words, as far as it fits.
-template <std::size_t size>
-void append_words(char (&words)[size], std::string_view text) {
-  std::size_t used = std::strlen(words);
-  std::size_t count = std::min(text.size(), size - 1 - used);
-  std::memcpy(words + used, text.data(), count);
-  words[used + count] = '\0';
-}
-
 // Ends the program at the end of the input, before prompt was answered. A
 // labelled answer file ends after the Exit that its last command returns
 // to, so one that ends at a question was cut short.
 [[noreturn]] void end_before_answer(std::string_view prompt) {
   if (labels != labelling::labelled) end_at_end_of_input();
   char words[160] = "the answers end here, before the question \"";
-  append_words(words, trimmed_label(answer_label(prompt)));
-  append_words(words, "\": the file was cut short");
+  append_text(words, trimmed_label(answer_label(prompt)));
+  append_text(words, "\": the file was cut short");
   tell_answers_astray("\a\tAnswers cut short!\n", words);
   end_at_answers_astray();
 }
@@ -583,15 +575,15 @@ void append_words(char (&words)[size], std::string_view text) {
   }
   char words[240] = "";
   if (astray_label.empty()) {
-    append_words(words, "this line carries no question's label");
+    append_text(words, "this line carries no question's label");
   } else {
-    append_words(words, "this line answers \"");
-    append_words(words, astray_label);
-    append_words(words, "\"");
+    append_text(words, "this line answers \"");
+    append_text(words, astray_label);
+    append_text(words, "\"");
   }
-  append_words(words, ", the question is \"");
-  append_words(words, trimmed_label(answer_label(prompt)));
-  append_words(words, "\"");
+  append_text(words, ", the question is \"");
+  append_text(words, trimmed_label(answer_label(prompt)));
+  append_text(words, "\"");
   tell_answers_astray("\a\tAnswer out of step with the questions!\n", words);
   end_at_answers_astray();
 }

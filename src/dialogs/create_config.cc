@@ -12,6 +12,7 @@
 #include "dialogs/add_conferences.h"
 #include "dialogs/dialog_file.h"
 #include "dialogs/questions.h"
+#include "text/append.h"
 
 namespace {
 
@@ -48,19 +49,6 @@ void ask_entries(question asked, const config_key& key) {
   }
 }
 
-// Appends text to area as far as it fits with its terminating NUL.
-template <std::size_t size>
-void append_text(char (&area)[size], const char* text) {
-  std::size_t used = std::strlen(area);
-  std::size_t room = size - 1 - used;
-  const void* end = std::memchr(text, '\0', room);
-  std::size_t count =
-      end ? static_cast<std::size_t>(static_cast<const char*>(end) - text)
-          : room;
-  std::memcpy(area + used, text, count);
-  area[used + count] = '\0';
-}
-
 // Asks the question, after a line break, until the answer has at most
 // longest characters; tells the operator of each longer one with told and
 // the limit.
@@ -71,9 +59,7 @@ void ask_at_most(question asked, std::size_t longest, const char* told) {
     if (std::strlen(input_line) <= longest) return;
     char message[80] = "";
     append_text(message, told);
-    char limit[8] = "";
-    *std::to_chars(limit, limit + sizeof limit - 1, longest).ptr = '\0';
-    append_text(message, limit);
+    append_number(message, longest);
     // A one-letter tag before a tagline leaves room for one character.
     append_text(message, longest == 1 ? " character.\n" : " characters.\n");
     tell_refusal(message);

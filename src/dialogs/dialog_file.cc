@@ -1,6 +1,5 @@
 #include "dialogs/dialog_file.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "config/output_open.h"
@@ -13,6 +12,7 @@
 #include "dialogs/file_name_completion.h"
 #include "dialogs/questions.h"
 #include "files/open_failure.h"
+#include "text/append.h"
 
 namespace {
 
@@ -61,24 +61,6 @@ void note_unwritten() { copy_name(unwritten_name, config_file_name()); }
 void note_fate(file_fate what, const char* name) {
   fate = what;
   copy_name(fate_name, name);
-}
-
-// Appends text to line as far as it fits with its NUL.
-template <std::size_t size>
-void append(char (&line)[size], const char* text) {
-  std::size_t used = std::strlen(line);
-  std::size_t length = std::strlen(text);
-  if (length > size - 1 - used) length = size - 1 - used;
-  std::memcpy(line + used, text, length);
-  line[used + length] = '\0';
-}
-
-// Appends the decimal digits of number to line.
-template <std::size_t size>
-void append_number(char (&line)[size], std::size_t number) {
-  char digits[24] = "";
-  *std::to_chars(digits, digits + sizeof digits - 1, number).ptr = '\0';
-  append(line, digits);
 }
 
 // Ends the program when status says that an interrupt arrived.
@@ -244,49 +226,50 @@ void tell_config_file_left() {
   }
   if (told == file_fate::none) return;
   char line[2 * backup_name_capacity + 128] = "zeph: ";
-  append(line, fate_name);
+  append_text(line, fate_name);
   switch (told) {
     case file_fate::none:
       break;
     case file_fate::unchanged:
-      append(line, " is unchanged (the replay stopped at line ");
+      append_text(line, " is unchanged (the replay stopped at line ");
       append_number(line, input_lines_taken());
-      append(line, ")");
+      append_text(line, ")");
       break;
     case file_fate::not_made:
-      append(line, " was not made (the replay stopped at line ");
+      append_text(line, " was not made (the replay stopped at line ");
       append_number(line, input_lines_taken());
-      append(line, ")");
+      append_text(line, ")");
       break;
     case file_fate::not_replaced:
-      append(line, " is unchanged (its replacement could not take its place)");
+      append_text(line,
+                  " is unchanged (its replacement could not take its place)");
       break;
     case file_fate::backup_copied:
-      append(line,
-             " is unchanged (its replacement could not take its place); ");
-      append(line, fate_name);
-      append(line, ".bak is a copy of it");
+      append_text(line,
+                  " is unchanged (its replacement could not take its place); ");
+      append_text(line, fate_name);
+      append_text(line, ".bak is a copy of it");
       break;
     case file_fate::not_restored:
-      append(line,
-             " could not be put back as it was (the replay stopped at "
-             "line ");
+      append_text(line,
+                  " could not be put back as it was (the replay stopped at "
+                  "line ");
       append_number(line, input_lines_taken());
-      append(line, ")");
+      append_text(line, ")");
       break;
     case file_fate::unfinished_create:
-      append(line, " holds an unfinished Create");
+      append_text(line, " holds an unfinished Create");
       break;
     case file_fate::unfinished_backed:
-      append(line, " holds an unfinished Create; the file before it is ");
-      append(line, fate_name);
-      append(line, ".bak");
+      append_text(line, " holds an unfinished Create; the file before it is ");
+      append_text(line, fate_name);
+      append_text(line, ".bak");
       break;
     case file_fate::unfinished_add:
-      append(line, " holds an unfinished Add");
+      append_text(line, " holds an unfinished Add");
       break;
   }
-  append(line, "\n");
+  append_text(line, "\n");
   write_error(line);
 }
 
