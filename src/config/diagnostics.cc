@@ -330,5 +330,11 @@ void tell_file(const char* name, file_problem p) {
     case file_problem::changed:
       tell_file(name, "changed while it was read");
       return;
+    case file_problem::is_output:
+      // A shell that redirects with > has emptied it already.
+      tell_file(name,
+                "standard output is this file: write the answers to "
+                "another, as in 'zeph --answers VOXA.CFG > voxa.txt'");
+      return;
   }
 }

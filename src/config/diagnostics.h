@@ -84,6 +84,7 @@ void tell_file(const char* name, const char* text);
 enum class file_problem : std::uint8_t {
   not_rereadable,  // it cannot be read a second time, as a pipe cannot
   changed,         // it changed between the two reads
+  is_output,       // standard output writes to it
 };
 
 // Tells "zeph: NAME: TEXT" for p.

@@ -220,6 +220,39 @@ TEST_F(ZephTest, AnswersWriteTheFileAgainWithOneAnswerChanged) {
   EXPECT_EQ(read_file("VOXA.CFG.bak"), example_file);
 }
 
+TEST_F(ZephTest, AnswersRedirectedIntoTheFileItselfAreRefused) {
+  // The operator's slip for > voxa.txt. The shell's > has emptied the file
+  // before the program starts: it is told, not answered as an empty file.
+  // (cmd's redirection holds the file open to write, which Windows' open
+  // then refuses; a POSIX shell's gives Wine no handle to ask.)
+  if (as_windows_program()) GTEST_SKIP() << "a POSIX shell's redirection";
+  const struct {
+    const char* redirect;
+    std::string left;
+  } cases[] = {
+      {">", ""},
+      {">>", example_file},
+  };
+  for (const auto& c : cases) {
+    write_file("VOXA.CFG", example_file);
+    std::vector<std::string> command = {
+        "/bin/sh", "-c", std::string("exec \"$@\" ") + c.redirect + " VOXA.CFG",
+        "sh"};
+    std::vector<std::string> program = zeph();
+    command.insert(command.end(), program.begin(), program.end());
+    command.push_back("--answers");
+    command.push_back("VOXA.CFG");
+    child_result answered = run_child(command, "", directory_);
+    EXPECT_EQ(answered.status, 1) << c.redirect;
+    EXPECT_EQ(answered.error,
+              "zeph: VOXA.CFG: standard output is this file: write the "
+              "answers to another, as in 'zeph --answers VOXA.CFG > "
+              "voxa.txt'\n")
+        << c.redirect;
+    EXPECT_EQ(read_file("VOXA.CFG"), c.left) << c.redirect;
+  }
+}
+
 TEST_F(ZephTest, AnswersOfAFileWithLfLineEndsWriteItAgainWithCrLf) {
   // As sed or vim with ff=unix leave it: every line end, or some of them.
   std::string lf_alone = example_file;

@@ -81,7 +81,11 @@ config_reading read_config_settings(const char* name, sound_hook on_sound,
   start_digest(second);
   std::uint64_t size = 0;
   config_reading found;
-  if (!identify_input_file(file, &before)) {
+  if (is_standard_output(file)) {
+    // The answers would go into the file that they are to write again.
+    tell_file(name, file_problem::is_output);
+    found.errors = true;
+  } else if (!identify_input_file(file, &before)) {
     tell_file(name, input_file_error());
     found.unreadable = true;
   } else {

@@ -585,4 +585,23 @@ TEST(AnswersForFileTest, AnswersThatStandardOutputCouldNotTakeAreAFailure) {
   }
 }
 
+TEST(AnswersForFileTest, AnswersIntoTheFileItselfAreRefusedAndItIsKept) {
+  // zeph --answers VOXA.CFG >> VOXA.CFG: the answers would go after the
+  // board's lines, as the file's own lines.
+  fake_files_reset();
+  fake_put_file("VOXA.CFG", example_file);
+  fake_standard_output_is("VOXA.CFG");
+  fake_console console;
+  console.output_is_file = true;
+  int status = -1;
+  session_result run =
+      run_call(console, [&] { status = write_answers_for("VOXA.CFG"); });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.error,
+            "zeph: VOXA.CFG: standard output is this file: write the answers "
+            "to another, as in 'zeph --answers VOXA.CFG > voxa.txt'\n");
+  EXPECT_EQ(fake_files().at("VOXA.CFG"), example_file);
+}
+
 }  // namespace

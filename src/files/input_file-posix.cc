@@ -122,6 +122,14 @@ bool identify_input_file(os_file file, file_identity* identity) {
   return true;
 }
 
+bool is_standard_output(os_file file) {
+  struct stat status {};
+  struct stat output {};
+  return fstat(static_cast<int>(file), &status) == 0 &&
+         fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) &&
+         status.st_dev == output.st_dev && status.st_ino == output.st_ino;
+}
+
 bool rewind_input_file(os_file file) {
   return lseek(static_cast<int>(file), 0, SEEK_SET) == 0;
 }

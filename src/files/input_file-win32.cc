@@ -138,6 +138,12 @@ bool identify_input_file(os_file file, file_identity* identity) {
   return true;
 }
 
+bool is_standard_output(os_file /*file*/) {
+  // A redirection to the file holds it open to write, and the open, which
+  // shares it with no writer, has refused it already as another program's.
+  return false;
+}
+
 bool rewind_input_file(os_file file) {
   if (GetFileType(handle_of(file)) != FILE_TYPE_DISK) return false;
   LARGE_INTEGER start{};

@@ -49,6 +49,10 @@ struct file_identity {
 // (input_file_error() says why).
 bool identify_input_file(os_file file, file_identity* identity);
 
+// Returns true when file is the one that standard output writes to, as
+// "zeph --answers VOXA.CFG > VOXA.CFG" makes it.
+bool is_standard_output(os_file file);
+
 // Goes back to the start of file, for a second read. Returns false when the
 // file cannot go back, as a pipe cannot.
 bool rewind_input_file(os_file file);

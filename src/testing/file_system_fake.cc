@@ -72,6 +72,8 @@ std::vector<std::pair<std::string, std::size_t>> input_handles;
 constexpr os_file first_input_handle = 1 << 20;
 std::size_t read_size = static_cast<std::size_t>(-1);
 std::set<std::string> pipes;
+// The file that standard output writes to (fake_standard_output_is), or "".
+std::string standard_output;
 const char* input_error = "";
 // What the files' times are: each put of a file takes the next.
 std::map<std::string, std::int64_t> times;
@@ -145,6 +147,7 @@ void fake_files_reset() {
   input_handles.clear();
   read_size = static_cast<std::size_t>(-1);
   pipes.clear();
+  standard_output.clear();
   input_error = "";
   times.clear();
   on_rewind = nullptr;
@@ -209,6 +212,10 @@ void fake_refuse_open(const std::string& name, open_failure failure) {
 void fake_set_read_size(std::size_t size) { read_size = size; }
 
 void fake_make_pipe(const std::string& name) { pipes.insert(name); }
+
+void fake_standard_output_is(const std::string& name) {
+  standard_output = name;
+}
 
 void fake_follow_rules(fake_rules rules) { followed_rules = rules; }
 
@@ -465,6 +472,12 @@ bool identify_input_file(os_file file, file_identity* identity) {
                static_cast<std::uint64_t>(std::distance(files.begin(), named)),
                named->second.size(), times[open->first], times[open->first]};
   return true;
+}
+
+bool is_standard_output(os_file file) {
+  const auto* open = input_of(file);
+  return open != nullptr && !standard_output.empty() &&
+         open->first == standard_output;
 }
 
 bool rewind_input_file(os_file file) {

@@ -83,6 +83,10 @@ void fake_set_read_size(std::size_t size);
 // Makes the file of that name one that cannot be read twice, as a pipe.
 void fake_make_pipe(const std::string& name);
 
+// Makes the file of that name the one that standard output writes to, as a
+// redirection to it does ("" for none).
+void fake_standard_output_is(const std::string& name);
+
 // Calls call with the file's name each time a file opened to be read goes
 // back to its start, between the two reads of --answers.
 void fake_on_rewind(std::function<void(const std::string& name)> call);
