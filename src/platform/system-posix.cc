@@ -187,20 +187,25 @@ void install_handler(int signal_number) {
 
 void install_stop_handler(int signal_number);
 
+// Writes the size bytes at text to fd in one write, when fd takes them now
+// and only then: neither a stop nor the end that an interrupt asked for may
+// wait for an output that nobody reads. Safe in a signal handler.
+void write_if_ready(int fd, const char* text, std::size_t size) {
+  pollfd output{fd, POLLOUT, 0};
+  if (poll(&output, 1, 0) != 1 || (output.revents & POLLOUT) == 0) return;
+  ssize_t ignored = write(fd, text, size);
+  static_cast<void>(ignored);
+}
+
 // Writes count line breaks to standard output, as many as fit in a write of
-// a few rows, when it takes them now: neither a stop nor the end may wait
-// for a standard output that nobody reads.
+// a few rows, when it takes them now (write_if_ready).
 void write_line_breaks_now(sig_atomic_t count) {
   char breaks[64];
   std::size_t size = 0;
   while (size < sizeof breaks && static_cast<sig_atomic_t>(size) < count) {
     breaks[size++] = '\n';
   }
-  if (size == 0) return;
-  pollfd output{STDOUT_FILENO, POLLOUT, 0};
-  if (poll(&output, 1, 0) != 1 || (output.revents & POLLOUT) == 0) return;
-  ssize_t ignored = write(STDOUT_FILENO, breaks, size);
-  static_cast<void>(ignored);
+  if (size > 0) write_if_ready(STDOUT_FILENO, breaks, size);
 }
 
 // At SIGTSTP (Ctrl-Z), gives the operator back the terminal's own modes for
@@ -621,12 +626,7 @@ bool system_write(output_channel channel, const char* text, std::size_t size) {
     if (received_signal == 0) return write_all(STDERR_FILENO, text, size);
     // Only as much as a pipe takes whole without blocking, and only when it
     // has room now: the end that the interrupt asked for must not wait.
-    pollfd error{STDERR_FILENO, POLLOUT, 0};
-    if (size <= PIPE_BUF && poll(&error, 1, 0) == 1 &&
-        (error.revents & POLLOUT) != 0) {
-      ssize_t ignored = write(STDERR_FILENO, text, size);
-      static_cast<void>(ignored);
-    }
+    if (size <= PIPE_BUF) write_if_ready(STDERR_FILENO, text, size);
     return false;
   }
   if (!output_terminal) return write_all(STDOUT_FILENO, text, size);
