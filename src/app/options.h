@@ -45,6 +45,7 @@ struct program_options {
   // The index of the first "--", after which every argument names a file,
   // or argument_count when there is none.
   int options_end = 0;
+  // How many files --check or --answers was given, as next_file finds them.
   int file_count = 0;
 };
 

@@ -1,7 +1,8 @@
 // Why a file could not be opened, and the words that every command tells
 // it in: the dialogs after a file's name, and the readers of --check and
 // --answers alike. The platform files sort the system's own error codes
-// into it (files/output_file.h's classify_open_error).
+// into it: files/output_file.h's classify_open_error for a file to write,
+// and input_file-*.cc for one to read.
 #ifndef ZEPH_FILES_OPEN_FAILURE_H_
 #define ZEPH_FILES_OPEN_FAILURE_H_
 
