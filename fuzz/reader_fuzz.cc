@@ -10,9 +10,10 @@
 //   line, and the file has an error exactly when one says so;
 // - --answers tells what --check tells, but a warning in place of the error
 //   of LF line ends, which it takes for CR LF; it writes nothing for a file
-//   with an error; for any other, its answers, replayed beside the file,
-//   write the file again byte for byte (without the Ctrl-Z bytes at its end,
-//   which the dialogs never write, and with CR LF for each LF alone).
+//   with an error, and tells that the answers of conference blocks alone
+//   delete the file first; for any other, its answers, replayed beside the
+//   file, write the file again byte for byte (without the Ctrl-Z bytes at its
+//   end, which the dialogs never write, and with CR LF for each LF alone).
 //
 // The header: 0 reads the file whole in the second read too; any other value
 // N, reads of N bytes.
@@ -158,6 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     expected_error.replace(expected_error.find(lf_error), lf_error.size(),
                            lf_warning);
     errors = expected_error.find(": error: ") != std::string::npos;
+  }
+  // And of a sound file of conference blocks alone, that its answers delete
+  // it first.
+  std::string lines = content;
+  while (!lines.empty() && lines.back() == '\x1a') lines.pop_back();
+  if (!errors && !lines.empty() &&
+      answers.output.find("Enter Choice: 3") != std::string::npos) {
+    expected_error += std::string("zeph: ") + name +
+                      ": its answers delete the file before Add writes it "
+                      "again, and keep no backup of it: copy it first\n";
   }
   if (answers.error != expected_error) {
     fail("--answers told other than --check",

@@ -34,6 +34,9 @@ struct answers_state {
   // True when Delete, which the file needs, cannot be given the name: the
   // answers are then refused, and none is written.
   bool delete_refused;
+  // True when the answers delete the file's lines before Add writes them
+  // again, with no backup of them.
+  bool delete_lines;
 };
 
 answers_state state;
@@ -242,6 +245,7 @@ void answer_setting(const config_setting& setting) {
       start_create();
     } else {
       start_delete_and_add();
+      state.delete_lines = true;
     }
   }
   if (state.delete_refused) return;
@@ -307,7 +311,8 @@ int write_answers_for(const char* name) {
       answers_state{name,  utf8_answer_name(name, utf8_name, sizeof utf8_name),
                     false, -1,
                     false, "\n",
-                    false, false};
+                    false, false,
+                    false};
   // A name whose bytes read as UTF-8 makes the answers UTF-8.
   const char* high = first_high_byte(name);
   if (state.utf8_name == nullptr && *high != '\0' &&
@@ -352,6 +357,15 @@ int write_answers_for(const char* name) {
     write_error("\n");
     take_back_answers(name);
     return 1;
+  }
+  if (state.delete_lines) {
+    // Unlike Create's, this replay keeps no backup: a slip in it after the
+    // Delete loses the file.
+    write_error("zeph: ");
+    write_error(name);
+    write_error(
+        ": its answers delete the file before Add writes it again, and keep "
+        "no backup of it: copy it first\n");
   }
   return 0;
 }

@@ -241,6 +241,9 @@ TEST(AnswersForFileTest, TheAnswersOfEachKindOfFile) {
     const char* name;
     std::string content;
     std::string answers;  // without their labels
+    // Whether standard error says that the answers delete the file's lines,
+    // with no backup of them.
+    bool deleting;
   };
   const answers_case cases[] = {
       {"lists, tag lines and a tag letter", "T.CFG",
@@ -253,7 +256,8 @@ TEST(AnswersForFileTest, TheAnswersOfEachKindOfFile) {
        "\r\nCONF        = 7\r\nHUBNUM      = \r\nPRIVATE     = Y\r\n"
        "TAG         = Q\r\nNEXTMSG     = 250\r\n",
        "1\nT.CFG\n2\nw\nq\nr\n1\nN\nN\nN\n\np1\np2\n\n\nl\nh\n\n\nAB\n"
-       "Via, the Hub\nf\n-5\nY\n7\n\nY\nQ\n250\n\n5\n"},
+       "Via, the Hub\nf\n-5\nY\n7\n\nY\nQ\n250\n\n5\n",
+       false},
       {"a tagline alone that holds ', '", "U.CFG",
        "SYSTEM      = WILDCAT3\r\nWORK        = w\r\nQWKDIR      = q\r\n"
        "REPDIR      = r\r\nPACKER      = PKPAK -a ! , PKUNPAK -r !\r\n"
@@ -262,16 +266,17 @@ TEST(AnswersForFileTest, TheAnswersOfEachKindOfFile) {
        "IMPORTTAG   = via, the Hub\r\nLOGFILE     = f\r\n"
        "ATTLIMIT    = 0\r\n",
        "1\nU.CFG\n3\nw\nq\nr\n5\nY\nY\nY\nt\n\n\n\nl\nh\n\nvia, the Hub\n"
-       "\n\nf\n0\n\n\n5\n"},
+       "\n\nf\n0\n\n\n5\n",
+       false},
       {"blocks alone", "B.CFG",
        "\r\nCONF        = 1\r\nHUBNUM      = 2\r\nPRIVATE     = N\r\n"
        "NEXTMSG     = 1\r\n",
-       "3\nB.CFG\nY\n2\nB.CFG\nY\n1\n2\nN\n\n1\n\n5\n"},
-      {"the empty file", "E.CFG", "", "3\nE.CFG\nY\n2\nE.CFG\nY\n\n5\n"},
+       "3\nB.CFG\nY\n2\nB.CFG\nY\n1\n2\nN\n\n1\n\n5\n", true},
+      {"the empty file", "E.CFG", "", "3\nE.CFG\nY\n2\nE.CFG\nY\n\n5\n", false},
       {"code page 437 beyond ASCII", "C.CFG",
        "\r\nCONF        = \xc3\xae\x82\r\nHUBNUM      = \r\n"
        "PRIVATE     = N\r\nNEXTMSG     = 1\r\n",
-       "3\nC.CFG\nY\n2\nC.CFG\nY\n\u251c\u00ab\u00e9\n\nN\n\n1\n\n5\n"},
+       "3\nC.CFG\nY\n2\nC.CFG\nY\n\u251c\u00ab\u00e9\n\nN\n\n1\n\n5\n", true},
   };
   for (const answers_case& c : cases) {
     for (fake_rules rules : {fake_rules::posix, fake_rules::windows}) {
@@ -284,6 +289,12 @@ TEST(AnswersForFileTest, TheAnswersOfEachKindOfFile) {
           run_call({}, [&] { status = write_answers_for(c.name); });
       EXPECT_EQ(status, 0) << what << ": " << run.error;
       EXPECT_BYTES_EQ(without_labels(run.output), c.answers) << what;
+      EXPECT_EQ(run.error.find(std::string("zeph: ") + c.name +
+                               ": its answers delete the file before Add "
+                               "writes it again, and keep no backup of it: "
+                               "copy it first\n") != std::string::npos,
+                c.deleting)
+          << what << ": " << run.error;
       // And they write the file again, each line the answer to its
       // question.
       session_result again = replay(run.output);
