@@ -464,7 +464,7 @@ config_reading what_was_found() {
 
 }  // namespace
 
-bool open_config_file(const char* name, os_file* file, read_for purpose) {
+bool open_config_to_read(const char* name, os_file* file, read_for purpose) {
   open_failure failure = open_failure::none;
   file_status status =
       open_input_file(name, file, &failure,
@@ -514,7 +514,7 @@ config_reading check_open_file(const char* name, os_file file,
 
 config_reading check_config_file(const char* name) {
   os_file file = 0;
-  if (!open_config_file(name, &file)) {
+  if (!open_config_to_read(name, &file)) {
     config_reading unopened;
     unopened.unreadable = true;
     return unopened;

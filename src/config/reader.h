@@ -46,8 +46,8 @@ enum class read_for : std::uint8_t {
 // Opens the file of that name to be read for purpose. Returns false when it
 // cannot be, told as "zeph: NAME: REASON". An interrupt while the open waits
 // (for the writer of a FIFO) ends the program.
-bool open_config_file(const char* name, os_file* file,
-                      read_for purpose = read_for::check);
+bool open_config_to_read(const char* name, os_file* file,
+                         read_for purpose = read_for::check);
 
 // Reads the next block of file into file_block (config/line_scan.h), and
 // sets *got to its bytes: 0 at the end. Returns false when the read failed

@@ -64,7 +64,7 @@ bool same_identity(const file_identity& a, const file_identity& b) {
 config_reading read_config_settings(const char* name, sound_hook on_sound,
                                     setting_hook on_setting) {
   os_file file = 0;
-  if (!open_config_file(name, &file, read_for::answers)) {
+  if (!open_config_to_read(name, &file, read_for::answers)) {
     config_reading unopened;
     unopened.unreadable = true;
     return unopened;
