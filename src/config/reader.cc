@@ -457,8 +457,6 @@ config_reading what_was_found() {
   config_reading found;
   found.errors = state.told.errors;
   found.warnings = state.told.warnings;
-  std::memcpy(found.first_high, scan.first_high, sizeof found.first_high);
-  found.first_high_size = scan.first_high_size;
   return found;
 }
 

@@ -24,11 +24,6 @@ struct config_reading {
   bool unreadable = false;
   bool errors = false;
   bool warnings = false;
-  // The file's first bytes beyond ASCII, from the first such byte on, at
-  // most 4 of them: whether they begin a UTF-8 character decides how a
-  // reader of answers without a byte-order mark takes the answers.
-  char first_high[4] = {};
-  std::size_t first_high_size = 0;
 };
 
 // Reads and checks the file of that name, telling its problems on standard
