@@ -154,6 +154,8 @@ void start_session(answer_encoding unmarked, bool strict) {
 
 int end_session_at_exit() {
   flush_screen();
+  // A file that a failed write left cut is told as at any other end.
+  tell_config_file_left();
   terminal_restore_modes();
   return answer_refused || unwritten_config_file() != nullptr ? 1 : 0;
 }

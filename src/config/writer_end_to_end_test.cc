@@ -150,7 +150,10 @@ TEST_F(ZephTest, AFailedWriteIsTold) {
   }
   child_result result = run("2\n/dev/full\ny\n1\n2\ny\n\n\n\n5\n");
   EXPECT_EQ(result.status, 1);
-  EXPECT_BYTES_EQ(result.error, "zeph: line 9: Error: Can't write file!\n");
+  EXPECT_BYTES_EQ(result.error,
+                  "zeph: line 9: Error: Can't write file!\n"
+                  "zeph: /dev/full: the configuration file could not be "
+                  "written\n");
   const std::string tail =
       "\nLocal Conference Number (Enter exits): "
       "\n\t\aError: Can't write file!\n" +

@@ -23,8 +23,10 @@ bool failure_told = false;
 // of the input, an interrupt), it ends as a no does, and no file that the
 // open made is left behind.
 bool confirmation_due = false;
-// The name of the last file that could not be written whole, or "".
+// The name of the last file that could not be written whole, or "", and
+// whether the Create that wrote it kept the file before it as its backup.
 char unwritten_name[backup_name_capacity] = "";
+bool unwritten_backed_up = false;
 // Whether each command's file is all or nothing (--strict with answers
 // that nobody watches), and the mode the open file was opened in.
 bool all_or_nothing = false;
@@ -54,8 +56,13 @@ void copy_name(char (&to)[backup_name_capacity], const char* name) {
   to[length] = '\0';
 }
 
-// Notes that config_file could not be written whole.
-void note_unwritten() { copy_name(unwritten_name, config_file_name()); }
+// Notes that the file of that name could not be written whole; backed_up
+// when its Create made a backup.
+void note_unwritten(const char* name, bool backed_up) {
+  copy_name(unwritten_name, name);
+  // Under all or nothing the backup takes its place only with the file.
+  unwritten_backed_up = backed_up && !all_or_nothing;
+}
 
 // Notes what became of the file of that name, to be told.
 void note_fate(file_fate what, const char* name) {
@@ -87,6 +94,7 @@ void start_dialog_file(bool whole_commands) {
   failure_told = false;
   confirmation_due = false;
   unwritten_name[0] = '\0';
+  unwritten_backed_up = false;
   all_or_nothing = whole_commands;
   fate = file_fate::none;
 }
@@ -132,7 +140,7 @@ void hand_over_and_sync_open_file() {
 void tell_write_failure() {
   if (config_file == nullptr || failure_told || !config_file_failed()) return;
   failure_told = true;
-  note_unwritten();
+  note_unwritten(config_file_name(), config_file_backed_up());
   tell_refusal("\n\t\aError: Can't write file!\n");
   pause_one_second();
 }
@@ -145,6 +153,7 @@ void finish_config_file() {
   file_fate as_it_was = config_file_replacing() ? file_fate::not_replaced
                         : config_file_created() ? file_fate::not_made
                                                 : file_fate::unchanged;
+  bool backed_up = config_file_backed_up();
   config_left left = config_left::as_written;
   file_status status = close_config_file(&left);
   end_if_interrupted(status);
@@ -158,10 +167,10 @@ void finish_config_file() {
       break;
     case config_left::not_restored:
       note_fate(file_fate::not_restored, name);
-      copy_name(unwritten_name, name);
+      note_unwritten(name, backed_up);
       break;
     case config_left::as_written:
-      copy_name(unwritten_name, name);
+      note_unwritten(name, backed_up);
       break;
   }
   if (told) return;
@@ -208,7 +217,7 @@ file_status close_config_file_at_end() {
       }
       break;
   }
-  if (status != file_status::done) copy_name(unwritten_name, name);
+  if (status != file_status::done) note_unwritten(name, backed_up);
   return status;
 }
 
@@ -221,7 +230,14 @@ void tell_config_file_left() {
           std::strcmp(name, fate_name) == 0)) {
       write_error("zeph: ");
       write_error(name);
-      write_error(": the configuration file could not be written\n");
+      write_error(": the configuration file could not be written");
+      if (unwritten_backed_up) {
+        // What the board is to be given back.
+        write_error("; the file before it is ");
+        write_error(name);
+        write_error(".bak");
+      }
+      write_error("\n");
     }
   }
   if (told == file_fate::none) return;

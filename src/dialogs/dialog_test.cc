@@ -453,8 +453,12 @@ TEST_F(DialogTest, AFailedWriteIsToldWhenTheFileIsClosed) {
   const std::string told = "\n\t\aError: Can't write file!\n" + pause;
   session_result added = run_typed("2\nFULL.CFG\ny\n1\n2\ny\n\n\n\n5\n");
   EXPECT_EQ(added.status, 1);
-  // Told at the close, after the Enter that ends the conferences.
-  EXPECT_BYTES_EQ(added.error, "zeph: line 9: Error: Can't write file!\n");
+  // Told at the close, after the Enter that ends the conferences, and at
+  // the exit with the file's name.
+  EXPECT_BYTES_EQ(added.error,
+                  "zeph: line 9: Error: Can't write file!\n"
+                  "zeph: FULL.CFG: the configuration file could not be "
+                  "written\n");
   EXPECT_BYTES_CONTAIN(
       added.output, "\nLocal Conference Number (Enter exits): " + told + menu);
 
@@ -505,8 +509,11 @@ TEST_F(DialogTest, AFailedWriteIsToldAtOnceAndTheDialogGoesOn) {
     // Told once: not again at the close.
     EXPECT_EQ(result.output.find(told), result.output.rfind(told)) << c.name;
     // And on standard error, with the line of the last answer taken: the
-    // hub number's, after which it was told.
-    EXPECT_BYTES_EQ(result.error, "zeph: line 5: Error: Can't write file!\n")
+    // hub number's, after which it was told; at the exit, the file's name.
+    EXPECT_BYTES_EQ(result.error,
+                    "zeph: line 5: Error: Can't write file!\n"
+                    "zeph: NEW.CFG: the configuration file could not be "
+                    "written\n")
         << c.name;
     // What reached the file ends with a whole line, after what it held.
     const std::string& left = file("NEW.CFG");
@@ -539,6 +546,27 @@ TEST_F(DialogTest, AFailedWriteTakesTheEmptyLineOfItsBlockWithIt) {
   fake_set_room(system_section.size() + 2);
   EXPECT_EQ(run_typed(create_session{}.typed()).status, 1);
   EXPECT_BYTES_EQ(file("EXAMPLE.CFG"), system_section);
+}
+
+TEST_F(DialogTest, ACreateCutByAFailedWriteIsToldAtTheExitWithItsBackup) {
+  // The disk fills in the system section of a Create over a file: the dialog
+  // goes on to the exit, and the file holds its first lines only.
+  const std::string system_section =
+      example_file.substr(0, example_file.find("\r\n\r\n") + 2);
+  for (bool backed_up : {true, false}) {
+    fake_files_reset();
+    if (backed_up) fake_put_file("EXAMPLE.CFG", "SYSTEM      = WILDCAT2\r\n");
+    fake_set_room(100);
+    session_result result = run_typed(create_session{}.typed());
+    EXPECT_EQ(result.status, 1) << backed_up;
+    EXPECT_LT(file("EXAMPLE.CFG").size(), system_section.size()) << backed_up;
+    EXPECT_BYTES_CONTAIN(
+        result.error,
+        std::string("Error: Can't write file!\nzeph: EXAMPLE.CFG: the "
+                    "configuration file could not be written") +
+            (backed_up ? "; the file before it is EXAMPLE.CFG.bak\n" : "\n"))
+        << backed_up;
+  }
 }
 
 TEST_F(DialogTest, AFailureThatOnlyTheCloseSeesIsTold) {
