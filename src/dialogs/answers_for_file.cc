@@ -86,13 +86,6 @@ void answer(question asked, std::string_view text) {
   answer(asked, text.data(), text.size());
 }
 
-// Returns true when [text, text + size), the first bytes beyond ASCII of an
-// answer file, begin a well-formed UTF-8 character, so that a reader of
-// answers without a byte-order mark would take the file for UTF-8.
-bool read_as_utf8(const char* text, std::size_t size) {
-  return utf8_sequence_start(text, size) == utf8_start::well_formed;
-}
-
 // Answers a question for the file's name, behind prefix, which is ASCII.
 void answer_name(question asked, std::string_view prefix) {
   const char* name = state.utf8 ? state.utf8_name : state.name;
@@ -313,10 +306,12 @@ int write_answers_for(const char* name) {
                     false, "\n",
                     false, false,
                     false};
-  // A name whose bytes read as UTF-8 makes the answers UTF-8.
+  // A name whose bytes read as UTF-8 makes the answers UTF-8: a reader of
+  // answers without a byte-order mark takes a file whose first character
+  // beyond ASCII is well-formed UTF-8 for UTF-8.
   const char* high = first_high_byte(name);
   if (state.utf8_name == nullptr && *high != '\0' &&
-      read_as_utf8(high, std::strlen(high))) {
+      utf8_sequence_start(high, std::strlen(high)) == utf8_start::well_formed) {
     tell_file(name,
               "the name cannot be typed as an answer: it reads as UTF-8 with a "
               "character that code page 437 lacks");
