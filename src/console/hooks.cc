@@ -4,9 +4,9 @@
 
 namespace {
 
-// The hooks the application set.
-console_hooks hooks = {nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr};
+// The hooks the application set: none until it sets them, however many
+// there are.
+console_hooks hooks{};
 // True when the app_before_question hook is to be called before the next
 // question.
 bool question_hook_due = false;
