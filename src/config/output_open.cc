@@ -82,11 +82,13 @@ bool copy_bytes(os_file from, os_file to) {
 // Returns true when the copy is whole on the disk; otherwise none is left.
 bool copy_for_backup(const related_names& names, os_file file) {
   os_file copy = 0;
-  if (!create_new_file(names.temporary, &copy)) {
+  // With the file's permissions: a file closed to others has a backup that
+  // is closed so too.
+  if (!create_replacement_file(names.temporary, file, &copy)) {
     // One left by a session that ended while it copied: the lock held on
     // the file says that no session copies it now.
     if (!remove_output_file(names.temporary) ||
-        !create_new_file(names.temporary, &copy)) {
+        !create_replacement_file(names.temporary, file, &copy)) {
       return false;
     }
   }

@@ -226,6 +226,25 @@ TEST_F(ZephTest, AStrictCreateThroughASymbolicLinkReplacesTheFileItLeadsTo) {
   EXPECT_EQ(names_in(path("real")), std::set<std::string>{"TARGET.CFG"});
 }
 
+TEST_F(ZephTest, ABackupKeepsTheModeOfTheFileItKeeps) {
+  // A file that its operator closed to others has a backup closed so too,
+  // whether Create writes as it goes or replaces the file at its end.
+  if (as_windows_program()) GTEST_SKIP() << "POSIX's modes";
+  for (bool strict : {false, true}) {
+    fs::remove(path("EXAMPLE.CFG.bak"));
+    write_file("EXAMPLE.CFG", old_file);
+    ASSERT_EQ(chmod(path("EXAMPLE.CFG").c_str(), 0600), 0);
+    child_result result = strict
+                              ? run_strict(directory_, create_session{}.typed())
+                              : run(create_session{}.typed());
+    EXPECT_EQ(result.status, 0) << strict << ": " << result.error;
+    EXPECT_BYTES_EQ(read_file("EXAMPLE.CFG.bak"), old_file) << strict;
+    struct stat status {};
+    ASSERT_EQ(stat(path("EXAMPLE.CFG.bak").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << strict;
+  }
+}
+
 TEST_F(ZephTest, UnderWineAFileThatAnotherProgramHasOpenIsNotReplaced) {
   if (!as_windows_program()) GTEST_SKIP() << "Windows' sharing of files";
   put_old_files(directory_);
