@@ -23,9 +23,12 @@ bool failure_told = false;
 // of the input, an interrupt), it ends as a no does, and no file that the
 // open made is left behind.
 bool confirmation_due = false;
-// The name of the last file that could not be written whole, or "", and
-// whether the Create that wrote it kept the file before it as its backup.
+// The name of the last file that could not be written whole, or "", which
+// the exit status keeps; the same name while no later command wrote that
+// file whole, to be told at the end, or ""; and whether the Create that
+// wrote it kept the file before it as its backup.
 char unwritten_name[backup_name_capacity] = "";
+char cut_name[backup_name_capacity] = "";
 bool unwritten_backed_up = false;
 // Whether each command's file is all or nothing (--strict with answers
 // that nobody watches), and the mode the open file was opened in.
@@ -60,6 +63,7 @@ void copy_name(char (&to)[backup_name_capacity], const char* name) {
 // when its Create made a backup.
 void note_unwritten(const char* name, bool backed_up) {
   copy_name(unwritten_name, name);
+  copy_name(cut_name, name);
   // Under all or nothing the backup takes its place only with the file.
   unwritten_backed_up = backed_up && !all_or_nothing;
 }
@@ -94,6 +98,7 @@ void start_dialog_file(bool whole_commands) {
   failure_told = false;
   confirmation_due = false;
   unwritten_name[0] = '\0';
+  cut_name[0] = '\0';
   unwritten_backed_up = false;
   all_or_nothing = whole_commands;
   fate = file_fate::none;
@@ -157,7 +162,12 @@ void finish_config_file() {
   config_left left = config_left::as_written;
   file_status status = close_config_file(&left);
   end_if_interrupted(status);
-  if (status == file_status::done) return;
+  if (status == file_status::done) {
+    // Written whole again, after a command of this run could not: no longer
+    // cut.
+    if (!told && std::strcmp(name, cut_name) == 0) cut_name[0] = '\0';
+    return;
+  }
   switch (left) {
     case config_left::unchanged:
       note_fate(as_it_was, name);
@@ -224,7 +234,8 @@ file_status close_config_file_at_end() {
 void tell_config_file_left() {
   file_fate told = fate;
   fate = file_fate::none;
-  if (const char* name = unwritten_config_file()) {
+  if (cut_name[0] != '\0') {
+    const char* name = cut_name;
     // A file that stayed as it was is told so instead.
     if (!(told != file_fate::none && told != file_fate::not_restored &&
           std::strcmp(name, fate_name) == 0)) {

@@ -569,6 +569,27 @@ TEST_F(DialogTest, ACreateCutByAFailedWriteIsToldAtTheExitWithItsBackup) {
   }
 }
 
+TEST_F(DialogTest, ACutFileWrittenWholeAgainInTheSameRunIsNotToldCut) {
+  // The operator makes room and runs Create again: the file is whole, and
+  // its backup still the file before the first.
+  fake_files_reset();
+  fake_put_file("EXAMPLE.CFG", "SYSTEM      = WILDCAT2\r\n");
+  fake_set_room(100);
+  int opens = 0;
+  fake_on_config_open([&opens] {
+    if (++opens == 2) fake_set_room(static_cast<std::size_t>(-1));
+  });
+  std::string typed = create_session{}.typed();
+  typed.erase(typed.size() - 2);  // its Exit
+  session_result result = run_typed(typed + create_session{}.typed());
+  EXPECT_EQ(opens, 2);
+  EXPECT_BYTES_EQ(file("EXAMPLE.CFG"), example_file);
+  EXPECT_BYTES_EQ(file("EXAMPLE.CFG.bak"), "SYSTEM      = WILDCAT2\r\n");
+  // The run still had a write fail, and says so by its status alone.
+  EXPECT_EQ(result.status, 1);
+  EXPECT_BYTES_EQ(result.error, "zeph: line 28: Error: Can't write file!\n");
+}
+
 TEST_F(DialogTest, AFailureThatOnlyTheCloseSeesIsTold) {
   const std::string told = "\n\t\aError: Can't write file!\n" + pause;
   const std::string add_new = "2\nNEW.CFG\ny\n1\n2\ny\n\n\n\n5\n";
