@@ -172,14 +172,20 @@ void keep_open(int fd) {
   }
 }
 
+// Sets *mask to what a handler that runs alone blocks while it runs: every
+// interrupt, the continue and the resize.
+void set_alone_mask(sigset_t* mask) {
+  sigemptyset(mask);
+  add_interrupts(mask);
+  sigaddset(mask, SIGCONT);
+  sigaddset(mask, SIGWINCH);
+}
+
 void install_handler(int signal_number) {
   struct sigaction action {};
   action.sa_handler = on_signal;
   // One handler at a time: a jump out of a nested one is undefined.
-  sigemptyset(&action.sa_mask);
-  add_interrupts(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGCONT);
-  sigaddset(&action.sa_mask, SIGWINCH);
+  set_alone_mask(&action.sa_mask);
   // Calls outside the zones go on; those inside are jumped out of anyway.
   action.sa_flags = SA_RESTART;
   sigaction(signal_number, &action, nullptr);
@@ -243,10 +249,7 @@ void install_stop_handler(int signal_number) {
   struct sigaction action {};
   action.sa_handler = on_stop;
   // No handler jumps out of this one.
-  sigemptyset(&action.sa_mask);
-  add_interrupts(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGCONT);
-  sigaddset(&action.sa_mask, SIGWINCH);
+  set_alone_mask(&action.sa_mask);
   // The read that SIGTTIN stopped ends at the continue, so that the reader
   // comes back to the wait, where SIGCONT draws the line again.
   action.sa_flags = signal_number == SIGTTIN ? 0 : SA_RESTART;
